@@ -1,0 +1,2 @@
+// glowtype-sim: the whole program on the simulated host.
+int main() { return 0; }

@@ -1,0 +1,71 @@
+// Every file operation of the program goes through here. It behaves like
+// DOS in the current directory: names are matched without regard to case,
+// listings give upper-case 8.3 names, and every failure throws DiskError.
+// Writing replaces a file atomically (temporary file, flush, rename), so a
+// failed save leaves the old file as it was. The shipped data files are
+// looked up in the current directory first, then in the data directory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk_error.h"
+
+namespace glowtype {
+
+// One directory entry as the DOS directory search reports it.
+struct DirEntry {
+  std::string name;   // upper case, NAME.EXT form, at most 12 characters
+  uint8_t attribute;  // DOS bits: 1 read-only, 2 hidden, 4 system, 16 directory
+};
+
+// Faults a test can inject (simulated host only). Names are compared
+// without regard to case.
+struct FileFaults {
+  std::set<std::string> missing;     // these files look absent
+  std::set<std::string> failRead;    // opening works, reading fails
+  int64_t diskFullAfterBytes = -1;   // writes fail once this many bytes were written (-1: never)
+  int64_t bytesWritten = 0;          // running count for diskFullAfterBytes
+};
+
+class Files {
+ public:
+  // currentDir: the program's current directory. dataDir: the installed
+  // data directory ("" for none).
+  Files(std::string currentDir, std::string dataDir);
+
+  // The whole contents of a file of the current directory.
+  std::string read(std::string_view name);
+  // The whole contents of a shipped data file (current directory first,
+  // then the data directory).
+  std::string readData(std::string_view name);
+  // Creates or replaces a file of the current directory, atomically; the
+  // file is created under the name as given when none matches it, else the
+  // existing file (whatever its case) is replaced.
+  void write(std::string_view name, std::string_view bytes);
+  // True when the file can be opened for reading (DOS FileExists).
+  bool exists(std::string_view name);
+  void remove(std::string_view name);
+  // The entries of the current directory matching a DOS pattern such as
+  // "*.MES" (? and * in name and extension), in the order of the directory
+  // search (sorted by name here, so the order is the same everywhere).
+  std::vector<DirEntry> list(std::string_view pattern);
+
+  const std::string& currentDir() const { return currentDir_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  FileFaults faults;
+
+ private:
+  // The real path of a name in dir, matched without regard to case.
+  std::optional<std::string> resolve(const std::string& dir, std::string_view name) const;
+
+  std::string currentDir_;
+  std::string dataDir_;
+};
+
+}  // namespace glowtype

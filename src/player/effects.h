@@ -1,0 +1,22 @@
+// Effects, wipes and fades.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/state.h"
+
+namespace glowtype {
+
+enum class EffectEnd {
+  TimeUp,   // the limit passed (or midnight)
+  Stopped,  // a key was pressed; it has been taken and the stop path done
+};
+
+// Runs effect type 0-8 for limitSeconds (0..59 999).
+EffectEnd RunEffect(Glowtype& g, int type, int32_t limitSeconds);
+// Wipe letter 'A'-'G' in colour (drawn as 15 above 15); others draw nothing.
+void RunWipe(Glowtype& g, char letter, int color);
+void FadeOut(Glowtype& g);
+void FadeIn(Glowtype& g);
+
+}  // namespace glowtype

@@ -1,0 +1,24 @@
+// The message player: plays MessageBuffer rows 7..lastRow the way they were
+// designed in the editor.
+#pragma once
+
+#include "frame/state.h"
+
+namespace glowtype {
+
+enum class PlayEnd {
+  EndOfMessage,  // the message was played to its end
+  Stopped,       // a key stopped it; the stop path has been taken
+};
+
+// showMode 1: inside a QuickShow; 0: test play from the editor. Plays the
+// message once and says how it ended; the caller decides what follows (the
+// editor plays it again, the show goes on to its next step).
+PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode);
+
+// The stop path: the pressed key has been dropped already; ensures the
+// graphics mode, restores the default palette, screenVisible = 1, fills
+// the screen with colour 0.
+void PlayerStopPath(Glowtype& g);
+
+}  // namespace glowtype

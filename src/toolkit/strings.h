@@ -1,0 +1,32 @@
+// Small string and number helpers shared by every screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace glowtype {
+
+// Code 0-255 of the first character, or -1 for "".
+int AsciiOf(std::string_view s);
+// Code of character n (1-based), or -1 when n is beyond the text or negative.
+int CharCodeAt(std::string_view s, int n);
+// The signed 16-bit integer at the start of s: leading codes <= 32 skipped,
+// an optional minus, digits with 16-bit wrap-around; no digits give 0.
+int16_t ParseInt(std::string_view s);
+
+// The integer nearest to v, halves to the even neighbour (BASIC's CINT).
+int64_t RoundHalfEven(double v);
+
+// A number as PRINT writes it: sign place (blank or minus), digits, one
+// trailing blank: 5 -> " 5 ", -3 -> "-3 ".
+std::string PrintNumber(int64_t v);
+// The same without the trailing blank (STR$): 5 -> " 5".
+std::string StrNumber(int64_t v);
+
+std::string TrimBlanks(std::string_view s);   // both ends
+std::string UpperCase(std::string_view s);    // a-z only
+// 1 to 8 of the letters, digits and - _ ! @ # &.
+bool IsValidMessageName(std::string_view name);
+
+}  // namespace glowtype
