@@ -37,6 +37,9 @@ std::string formatMessageFile(const MessageBuffer& buffer);
 // Writes name + ".MES" (atomic replacement).
 void writeMessageFile(Files& files, const MessageBuffer& buffer, std::string_view name);
 
+// Every reader and writer takes the message name (1-8 characters, no
+// extension); the file is name + ".MES".
+
 // The editor load: resets the buffer, reads rows 7..N (font 0 read as 1),
 // row 1020 from the master lines (font from the last line). Returns N.
 // Throws DiskError when N is below 6 or above 1005 or the file ends early.
