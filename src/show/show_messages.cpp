@@ -1,10 +1,34 @@
-// Main-menu item: QuickShow. Until its screens land the item returns to the
-// main menu at once.
-#include "frame/flow.h"
+// Main-menu item 1: the QuickShow set-up, Step 1 to Step 6, and the show.
 #include "frame/items.h"
+#include "show/run_show.h"
+#include "show/show_steps.h"
+#include "show/step_one.h"
 
 namespace glowtype {
 
-void ShowMessages(Glowtype&) { throw ReturnToMainMenu{}; }
+void ShowMessages(Glowtype& g) {
+  StepOneState stepOne;
+  bool entering = true;
+  ShowStep step = ShowStep::Step1;
+  for (;;) {
+    switch (step) {
+      case ShowStep::Step1:
+        step = RunStepOne(g, stepOne, entering) == StepOneExit::ToStep2 ? ShowStep::Step2 : ShowStep::Run;
+        entering = false;
+        break;
+      case ShowStep::Step2: step = RunStep2(g); break;
+      case ShowStep::Step3: step = RunStep3(g); break;
+      case ShowStep::Timed: step = RunTimed(g); break;
+      case ShowStep::Counted: step = RunCounted(g); break;
+      case ShowStep::Step4: step = RunStep4(g); break;
+      case ShowStep::Step5: step = RunStep5(g); break;
+      case ShowStep::Step6: step = RunStep6(g); break;
+      case ShowStep::Run:
+        RunShow(g);
+        step = ShowStep::Step6;
+        break;
+    }
+  }
+}
 
 }  // namespace glowtype

@@ -1,0 +1,25 @@
+// fileconf.dat, the saved QuickShow: the nine settings as printed numbers,
+// one a line, then the names of the ShowList, one a line, CR LF each.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+#include "show/show_settings.h"
+
+namespace glowtype {
+
+inline constexpr const char* kQuickShowFile = "fileconf.dat";
+
+std::string FormatQuickShow(const ShowSettings& settings, const ShowList& list);
+// Writes fileconf.dat (atomic replacement).
+void saveQuickShow(Files& files, const ShowSettings& settings, const ShowList& list);
+// Reads fileconf.dat into settings and list, replacing both. Throws
+// DiskError for a file that ends early, a text where a number belongs, a
+// name that is not a valid message name, more names than the ShowList
+// holds, or settings that would make the show loop without ever reading a
+// key (messageCount outside 1-355, displayOrder outside 1-2, repeatMode
+// outside 1-3).
+void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list);
+
+}  // namespace glowtype

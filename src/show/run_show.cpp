@@ -1,0 +1,80 @@
+#include "show/run_show.h"
+
+#include "message/message_file.h"
+#include "platform/picture.h"
+#include "player/effects.h"
+#include "player/player.h"
+#include "show/show_position.h"
+#include "toolkit/draw.h"
+#include "toolkit/keys.h"
+#include "toolkit/palette.h"
+#include "toolkit/timing.h"
+
+namespace glowtype {
+
+namespace {
+
+// Type 9, "Picture": the title picture stays on the screen for the delay.
+bool RunPictureIntermission(Glowtype& g, int32_t limitSeconds) {
+  RunPicture(g.m.screen, g.m.files, "vgaintro.exe /vga /w00 /dis");
+  const double start = Timer(g.m);
+  for (;;) {
+    if (!ReadKey(g.m).empty()) {
+      PlayerStopPath(g);
+      return false;
+    }
+    const double now = Timer(g.m);
+    if (now - start >= limitSeconds || now < start) return true;
+    WaitVerticalRetrace(g.m);
+  }
+}
+
+void EnsureGraphicsMode(Glowtype& g) {
+  if (g.m.screen.mode != VideoMode::Graphics) g.m.screen.setGraphicsMode();
+}
+
+}  // namespace
+
+bool RunIntermission(Glowtype& g) {
+  const ShowSettings& s = g.show;
+  if (s.delayMinutes == 0 && s.delaySeconds == 0) return true;
+  const int32_t limitSeconds = s.delayMinutes * 60 + s.delaySeconds;
+  if (s.intermissionType == 9) return RunPictureIntermission(g, limitSeconds);
+  return RunEffect(g, s.intermissionType, limitSeconds) == EffectEnd::TimeUp;
+}
+
+void RunShow(Glowtype& g) {
+  const ShowSettings& s = g.show;
+  int position = 0;
+  int played = 0;
+  double start = Timer(g.m);
+  for (;;) {
+    EnsureGraphicsMode(g);
+    FillBox(g.m, 0, 0, 639, 479, 0);
+    RestoreDefaultPalette(g.m);
+    g.screenVisible = 1;
+
+    if (s.repeatMode == 3) {
+      ++played;
+      if (played == s.timesToShow + 1) return;
+    }
+    if (s.repeatMode == 2) {
+      const double now = Timer(g.m);
+      if (now - start >= TimedShowSeconds(s)) return;
+      if (now < start) {  // midnight passed: the time before it is not counted
+        start = now;
+        continue;
+      }
+    }
+
+    g.message.clear();
+    position = NextShowPosition(s.displayOrder, s.messageCount, position, g.m.random);
+    RestoreDefaultPalette(g.m);
+    g.screenVisible = 1;
+    const int lastRow = readMessageForPlayer(g.m.files, g.showList[position], g.message);
+    if (PlayMessage(g, lastRow, 1) == PlayEnd::Stopped) return;
+    if (!RunIntermission(g)) return;
+  }
+}
+
+}  // namespace glowtype

@@ -1,0 +1,22 @@
+// Running the QuickShow: the messages of the ShowList one after another by
+// the ShowSettings, with the intermission between them. Returns when the
+// show is over (COUNTED or TIMED done) or a key stopped it; the caller
+// shows Step 6 either way.
+#pragma once
+
+#include "frame/state.h"
+
+namespace glowtype {
+
+void RunShow(Glowtype& g);
+
+// The intermission after a message: RunEffect of the settings' type for
+// the delay, or the picture intermission (type 9). Returns false when a
+// key stopped it (the stop path has been taken).
+bool RunIntermission(Glowtype& g);
+
+// The running time of a TIMED show in seconds (up to 999 h 59 min, no
+// 16-bit overflow).
+inline long TimedShowSeconds(const ShowSettings& s) { return s.timedHours * 3600L + s.timedMinutes * 60L; }
+
+}  // namespace glowtype

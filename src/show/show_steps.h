@@ -1,0 +1,36 @@
+// QuickShow Steps 2 to 6 and the TIMED and COUNTED sub-screens. Each step
+// runs until one of its keys chooses where to go; Esc throws
+// ReturnToMainMenu.
+#pragma once
+
+#include <string>
+
+#include "frame/state.h"
+
+namespace glowtype {
+
+enum class ShowStep { Step1, Step2, Step3, Timed, Counted, Step4, Step5, Step6, Run };
+
+ShowStep RunStep2(Glowtype& g);
+ShowStep RunStep3(Glowtype& g);
+ShowStep RunTimed(Glowtype& g);
+ShowStep RunCounted(Glowtype& g);
+ShowStep RunStep4(Glowtype& g);
+ShowStep RunStep5(Glowtype& g);
+ShowStep RunStep6(Glowtype& g);
+
+// The three value rules of the time screens, as pure steps.
+// TIMED F1/F2: minutes up/down with the carry into the hours; F1 stops at
+// 999 hours 59 minutes, F2 at 0 hours 0 minutes.
+void TimedMinutesUp(ShowSettings& s);
+void TimedMinutesDown(ShowSettings& s);
+// Step 4 F1/F2: seconds up/down with the carry into the minutes (at most
+// 999 minutes; F2 at 0 minutes 0 seconds leaves 0:00).
+void DelaySecondsUp(ShowSettings& s);
+void DelaySecondsDown(ShowSettings& s);
+
+// The "Number of Times to Display:" and intermission lines of Step 6.
+std::string RepeatSummary(const ShowSettings& s);
+std::string IntermissionName(int type);
+
+}  // namespace glowtype
