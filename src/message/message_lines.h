@@ -1,0 +1,15 @@
+// Cutting the bytes of a message file into its lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glowtype {
+
+// The lines of a text file. CR LF, a lone LF and a lone CR each end a
+// line; a last line without an end still counts; a single end-of-file
+// byte (26) at the very end is not part of the text.
+std::vector<std::string> SplitFileLines(std::string_view bytes);
+
+}  // namespace glowtype
