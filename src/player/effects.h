@@ -12,6 +12,9 @@ enum class EffectEnd {
   Stopped,  // a key was pressed; it has been taken and the stop path done
 };
 
+// The kind that "Random" (type 2) plays for a whole run: N(RND x 5 + 3),
+// 3 to 8, with 3 and 8 half as likely as the others.
+int ChooseRandomEffect(Random& random);
 // Runs effect type 0-8 for limitSeconds (0..59 999).
 EffectEnd RunEffect(Glowtype& g, int type, int32_t limitSeconds);
 // Wipe letter 'A'-'G' in colour (drawn as 15 above 15); others draw nothing.
