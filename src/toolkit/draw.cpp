@@ -1,0 +1,131 @@
+#include "toolkit/draw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/draw_cost.h"
+#include "toolkit/drawn_color.h"
+#include "toolkit/line_walk.h"
+
+namespace glowtype {
+
+namespace {
+
+bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+// Charges the pixels a primitive set and marks the screen changed.
+void Finish(Machine& m, int64_t pixels, int64_t nsPerPixel) {
+  if (pixels == 0) return;
+  m.screen.touch();
+  m.host.chargeDrawing(pixels * nsPerPixel);
+}
+
+// Sets every pixel of the line in colour c; returns how many it set.
+int64_t SolidLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
+  int64_t count = 0;
+  uint8_t* pixels = screen.pixels.data();
+  WalkLine(x1, y1, x2, y2, [&](int x, int y, int) {
+    pixels[y * kScreenWidth + x] = c;
+    ++count;
+  });
+  return count;
+}
+
+// A horizontal run of row y from x1 to x2 (ordered), clipped.
+int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c) {
+  if (y < 0 || y >= kScreenHeight) return 0;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  if (x1 > x2) return 0;
+  std::memset(&screen.pixels[y * kScreenWidth + x1], c, x2 - x1 + 1);
+  return x2 - x1 + 1;
+}
+
+void Plot(Screen& screen, int x, int y, uint8_t c, int64_t& count) {
+  if (!OnScreen(x, y)) return;
+  screen.at(x, y) = c;
+  ++count;
+}
+
+}  // namespace
+
+void GraphPSet(Machine& m, int x, int y) {
+  if (!OnScreen(x, y)) return;
+  m.screen.at(x, y) = DrawnColor(m.foreground());
+  Finish(m, 1, drawcost::kLinePixelNs);
+}
+
+int GraphPoint(const Machine& m, int x, int y) { return OnScreen(x, y) ? m.screen.at(x, y) & 15 : 0; }
+
+void GraphLine(Machine& m, int x1, int y1, int x2, int y2) {
+  Finish(m, SolidLine(m.screen, x1, y1, x2, y2, DrawnColor(m.foreground())), drawcost::kLinePixelNs);
+}
+
+void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const uint8_t c = DrawnColor(color);
+  int64_t count = Span(m.screen, x1, x2, y1, c);
+  if (y2 != y1) count += Span(m.screen, x1, x2, y2, c);
+  // The side edges between the top and bottom rows.
+  if (y2 - y1 >= 2) {
+    count += SolidLine(m.screen, x1, y1 + 1, x1, y2 - 1, c);
+    if (x2 != x1) count += SolidLine(m.screen, x2, y1 + 1, x2, y2 - 1, c);
+  }
+  Finish(m, count, drawcost::kLinePixelNs);
+}
+
+void FillBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const uint8_t c = DrawnColor(color);
+  int64_t count = 0;
+  for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) count += Span(m.screen, x1, x2, y, c);
+  Finish(m, count, drawcost::kBlockPixelNs);
+}
+
+void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int color, uint16_t pattern) {
+  const uint8_t c = DrawnColor(color);
+  int64_t count = 0;
+  uint8_t* pixels = m.screen.pixels.data();
+  // Bit 15 for the first pixel of the line, starting again at every line.
+  WalkLine(x1, y1, x2, y2, [&](int x, int y, int i) {
+    if (pattern & (0x8000u >> (i & 15))) {
+      pixels[y * kScreenWidth + x] = c;
+      ++count;
+    }
+  });
+  Finish(m, count, drawcost::kLinePixelNs);
+}
+
+void DrawCircle(Machine& m, int cx, int cy, int r, int color) {
+  if (r < 0) return;
+  const uint8_t c = DrawnColor(color);
+  int64_t count = 0;
+  // Midpoint circle: one octant from the top going right, mirrored eight
+  // ways; points on the axes and diagonals are set once.
+  int x = 0, y = r;
+  int d = 1 - r;
+  while (x <= y) {
+    const int px[] = {x, -x, x, -x, y, -y, y, -y};
+    const int py[] = {y, y, -y, -y, x, x, -x, -x};
+    for (int k = 0; k < 8; ++k) {
+      // Skip the mirror images that coincide with one already set.
+      if ((k & 1) && px[k] == 0) continue;
+      if ((k & 2) && py[k] == 0) continue;
+      if (k >= 4 && x == y) continue;
+      Plot(m.screen, cx + px[k], cy + py[k], c, count);
+    }
+    ++x;
+    if (d < 0) {
+      d += 2 * x + 1;
+    } else {
+      --y;
+      d += 2 * (x - y) + 1;
+    }
+  }
+  Finish(m, count, drawcost::kLinePixelNs);
+}
+
+}  // namespace glowtype
