@@ -1,0 +1,154 @@
+#include "toolkit/image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/disk_error.h"
+#include "platform/draw_cost.h"
+
+namespace glowtype {
+
+namespace {
+
+constexpr uint8_t kBsaveMark = 0xFD;
+constexpr int kBsaveHeader = 7;
+
+int SliceBytes(int width) { return (width + 7) / 8; }
+
+// Byte k of a word array holding bytes low byte first.
+uint8_t ByteAt(const int16_t* words, int64_t k) {
+  const auto w = static_cast<uint16_t>(words[k >> 1]);
+  return static_cast<uint8_t>((k & 1) ? w >> 8 : w);
+}
+
+void SetByteAt(int16_t* words, int64_t k, uint8_t value) {
+  auto w = static_cast<uint16_t>(words[k >> 1]);
+  w = (k & 1) ? static_cast<uint16_t>((w & 0x00FF) | (value << 8)) : static_cast<uint16_t>((w & 0xFF00) | value);
+  words[k >> 1] = static_cast<int16_t>(w);
+}
+
+// How a put combines the screen colour s with the image colour i.
+template <PutMode Mode>
+uint8_t Combine(uint8_t s, uint8_t i) {
+  if constexpr (Mode == PutMode::Pset) return i;
+  if constexpr (Mode == PutMode::Preset) return static_cast<uint8_t>(15 - i);
+  if constexpr (Mode == PutMode::Xor) return static_cast<uint8_t>(s ^ i);
+  if constexpr (Mode == PutMode::And) return static_cast<uint8_t>(s & i);
+  if constexpr (Mode == PutMode::Or) return static_cast<uint8_t>(s | i);
+}
+
+// Draws the planar rows of an image (data: its first slice byte) with its
+// top left at (x, y), clipped to the screen. Returns the pixels drawn.
+template <PutMode Mode>
+int64_t PutRows(Screen& screen, int x, int y, int w, int h, const int16_t* words, int64_t dataByte) {
+  const int slice = SliceBytes(w);
+  const int colFrom = std::max(0, -x), colTo = std::min(w, kScreenWidth - x);  // image columns on screen
+  const int rowFrom = std::max(0, -y), rowTo = std::min(h, kScreenHeight - y);
+  if (colFrom >= colTo || rowFrom >= rowTo) return 0;
+  uint8_t planes[4][kScreenWidth / 8 + 1];
+  for (int r = rowFrom; r < rowTo; ++r) {
+    const int64_t rowByte = dataByte + int64_t{r} * 4 * slice;
+    for (int p = 0; p < 4; ++p)
+      for (int b = colFrom / 8; b <= (colTo - 1) / 8; ++b) planes[p][b] = ByteAt(words, rowByte + int64_t{p} * slice + b);
+    uint8_t* out = &screen.pixels[(y + r) * kScreenWidth + x];
+    for (int c = colFrom; c < colTo; ++c) {
+      const int b = c >> 3;
+      const unsigned bit = 7 - (c & 7);
+      const uint8_t i = static_cast<uint8_t>(((planes[0][b] >> bit) & 1) | (((planes[1][b] >> bit) & 1) << 1) |
+                                             (((planes[2][b] >> bit) & 1) << 2) | (((planes[3][b] >> bit) & 1) << 3));
+      out[c] = Combine<Mode>(out[c], i);
+    }
+  }
+  return int64_t{colTo - colFrom} * (rowTo - rowFrom);
+}
+
+}  // namespace
+
+int GetImageWords(int width, int height) { return 2 + height * 2 * SliceBytes(width); }
+
+void GetImage(Machine& m, int x1, int y1, int x2, int y2, std::vector<int16_t>& array, int start) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  const int64_t words = int64_t{2} + int64_t{h} * 2 * SliceBytes(w);
+  if (start < 0 || w > 0x7FFF || h > 0x7FFF || start + words > static_cast<int64_t>(array.size()))
+    throw DiskError("GET image does not fit its array");
+  int16_t* base = array.data() + start;
+  base[0] = static_cast<int16_t>(w);
+  base[1] = static_cast<int16_t>(h);
+  const int slice = SliceBytes(w);
+  int64_t k = 4;
+  int64_t onScreen = 0;
+  for (int r = 0; r < h; ++r) {
+    const int y = y1 + r;
+    const bool rowOn = y >= 0 && y < kScreenHeight;
+    for (int p = 0; p < 4; ++p) {
+      for (int b = 0; b < slice; ++b) {
+        // Pixels off the screen are saved as colour 0; bits past the
+        // width stay 0.
+        unsigned byte = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          const int c = b * 8 + bit;
+          const int x = x1 + c;
+          if (c >= w || !rowOn || x < 0 || x >= kScreenWidth) continue;
+          byte |= ((m.screen.pixels[y * kScreenWidth + x] >> p) & 1u) << (7 - bit);
+        }
+        SetByteAt(base, k++, static_cast<uint8_t>(byte));
+      }
+    }
+    if (rowOn) onScreen += std::max(0, std::min(x2, kScreenWidth - 1) - std::max(x1, 0) + 1);
+  }
+  if (onScreen > 0) m.host.chargeDrawing(onScreen * drawcost::kBlockPixelNs);
+}
+
+void PutImage(Machine& m, int x, int y, const std::vector<int16_t>& array, int start, PutMode mode) {
+  if (start < 0 || start + 2 > static_cast<int64_t>(array.size())) throw DiskError("GET image outside its array");
+  const int16_t* base = array.data() + start;
+  const int w = base[0], h = base[1];
+  if (w <= 0 || h <= 0) return;
+  if (start + int64_t{2} + int64_t{h} * 2 * SliceBytes(w) > static_cast<int64_t>(array.size()))
+    throw DiskError("GET image longer than its array");
+  int64_t drawn = 0;
+  switch (mode) {
+    case PutMode::Pset: drawn = PutRows<PutMode::Pset>(m.screen, x, y, w, h, base, 4); break;
+    case PutMode::Preset: drawn = PutRows<PutMode::Preset>(m.screen, x, y, w, h, base, 4); break;
+    case PutMode::Xor: drawn = PutRows<PutMode::Xor>(m.screen, x, y, w, h, base, 4); break;
+    case PutMode::And: drawn = PutRows<PutMode::And>(m.screen, x, y, w, h, base, 4); break;
+    case PutMode::Or: drawn = PutRows<PutMode::Or>(m.screen, x, y, w, h, base, 4); break;
+  }
+  if (drawn == 0) return;
+  m.screen.touch();
+  m.host.chargeDrawing(drawn * drawcost::kBlockPixelNs);
+}
+
+std::vector<uint8_t> BsaveData(std::string_view fileBytes) {
+  if (fileBytes.size() < kBsaveHeader) throw DiskError("BSAVE image too short");
+  if (static_cast<uint8_t>(fileBytes[0]) != kBsaveMark) throw DiskError("not a BSAVE image");
+  const size_t n = static_cast<uint8_t>(fileBytes[5]) | (static_cast<size_t>(static_cast<uint8_t>(fileBytes[6])) << 8);
+  if (fileBytes.size() < kBsaveHeader + n) throw DiskError("BSAVE image shorter than its length");
+  const auto* data = reinterpret_cast<const uint8_t*>(fileBytes.data()) + kBsaveHeader;
+  return std::vector<uint8_t>(data, data + n);
+}
+
+void LoadBsave(std::string_view fileBytes, int16_t* words, int wordCount) {
+  const std::vector<uint8_t> data = BsaveData(fileBytes);
+  if (wordCount < 0 || data.size() > 2 * static_cast<size_t>(wordCount))
+    throw DiskError("BSAVE image larger than its array");
+  // A byte copy from element 0: an odd length leaves the last word's high
+  // byte as it was.
+  for (size_t k = 0; k < data.size(); ++k) SetByteAt(words, static_cast<int64_t>(k), data[k]);
+}
+
+std::vector<uint8_t> MakeBsave(const int16_t* words, int wordCount) {
+  if (wordCount < 0 || wordCount > 0x7FFF) throw DiskError("array too large for a BSAVE image");
+  const int n = 2 * wordCount;
+  // Segment and offset say where the data were saved from; loading ignores
+  // them, so they are written as 0.
+  std::vector<uint8_t> out{kBsaveMark, 0, 0, 0, 0, static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
+  out.reserve(kBsaveHeader + n);
+  for (int k = 0; k < n; ++k) out.push_back(ByteAt(words, k));
+  return out;
+}
+
+}  // namespace glowtype
