@@ -1,10 +1,18 @@
-// Main-menu item: the picker and the editor. Until its screens land the item returns to the
-// main menu at once.
-#include "frame/flow.h"
+// Main-menu item 2: the picker, then the editor on the chosen message; the
+// editor's Shift+F5 comes back to the picker's re-entry point.
+#include "editor/editor.h"
 #include "frame/items.h"
+#include "message/picker.h"
 
 namespace glowtype {
 
-void ChangeMessages(Glowtype&) { throw ReturnToMainMenu{}; }
+void ChangeMessages(Glowtype& g) {
+  EnterPicker(g);
+  for (;;) {
+    RunPicker(g);
+    StartLoadedMessage(g);
+    RunEditor(g);  // returns only to go to the picker
+  }
+}
 
 }  // namespace glowtype

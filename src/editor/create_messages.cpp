@@ -1,10 +1,20 @@
-// Main-menu item: the editor. Until its screens land the item returns to the
-// main menu at once.
-#include "frame/flow.h"
+// Main-menu item 3: a new message, its master format screen, then the
+// editor. A new message has no Shift+F5, but should the editor hand over
+// to the picker all the same, the picker takes it from its re-entry point.
+#include "editor/editor.h"
 #include "frame/items.h"
+#include "message/picker.h"
 
 namespace glowtype {
 
-void CreateMessages(Glowtype&) { throw ReturnToMainMenu{}; }
+void CreateMessages(Glowtype& g) {
+  StartNewMessage(g);
+  RunEditor(g);
+  for (;;) {
+    RunPicker(g);
+    StartLoadedMessage(g);
+    RunEditor(g);
+  }
+}
 
 }  // namespace glowtype

@@ -1,0 +1,53 @@
+// The Preview Window strip: the current line at full size in its font,
+// and the layout attributes 10-13 the player places the text by.
+#include "editor/editor.h"
+#include "editor/line_rules.h"
+#include "toolkit/draw.h"
+#include "toolkit/keys.h"
+#include "toolkit/text.h"
+
+namespace glowtype {
+
+namespace {
+
+// A waiting key stops the drawing; it is kept and handled as the next key.
+bool TakeKey(EditorState& ed) {
+  if (!ed.pendingKey.empty()) return true;
+  ed.pendingKey = ReadKey(ed.g.m);
+  return !ed.pendingKey.empty();
+}
+
+}  // namespace
+
+void DrawPreviewLine(EditorState& ed) {
+  Glowtype& g = ed.g;
+  Machine& m = g.m;
+  MessageLine& line = ed.line();
+  auto& a = line.attr;
+  const int height = a[kHeight];
+  const int baseline = 425 - 44 * (height - 1);
+  const bool underline = a[kUnderline] == 1;
+  const PreviewLayout lay = ComputePreviewLayout(line);
+  a[kFirstChar] = static_cast<int16_t>(lay.firstChar);
+  a[kLastChar] = static_cast<int16_t>(lay.lastChar);
+  const bool centred = a[kJustify] == 2;
+  if (centred || underline) a[kFirstPixel] = static_cast<int16_t>(lay.x0 + 1);
+  if (underline) a[kUnderlineEnd] = static_cast<int16_t>(lay.xe - 1);
+  if (TakeKey(ed)) return;
+  if (underline && lay.xe > lay.x0) {
+    if (height == 2)
+      FillBox(m, lay.x0 + 1, 451, lay.xe - 1, 454, a[kTextColor]);
+    else
+      FillBox(m, lay.x0 + 1, 461, lay.xe - 1, 463, a[kTextColor]);
+  }
+  if (!centred) {
+    a[kFirstPixel] = static_cast<int16_t>(lay.x0);
+    if (TakeKey(ed)) return;
+  }
+  GraphColor(m, a[kTextColor], a[kScreenColor]);
+  TextRunHooks hooks;
+  hooks.afterChar = [&ed] { return !TakeKey(ed); };
+  DrawTextRun(m, g.strokeFont, line.text, lay.firstChar, lay.lastChar, lay.x0, baseline, height, &hooks);
+}
+
+}  // namespace glowtype
