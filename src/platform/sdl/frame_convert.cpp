@@ -1,0 +1,42 @@
+#include "platform/sdl/frame_convert.h"
+
+#include <algorithm>
+
+namespace glowtype {
+
+namespace {
+
+uint32_t Level8(uint8_t level6) {
+  // The registers hold 6 bits; anything above 63 is what the DAC would
+  // keep of it.
+  return (level6 & 63u) * 255u / 63u;
+}
+
+}  // namespace
+
+uint32_t DacToArgb(DacColor color) {
+  return 0xFF000000u | Level8(color.red) << 16 | Level8(color.green) << 8 | Level8(color.blue);
+}
+
+std::array<uint32_t, 16> PaletteToArgb(const Palette& palette) {
+  std::array<uint32_t, 16> argb{};
+  for (size_t i = 0; i < palette.size(); ++i) argb[i] = DacToArgb(palette[i]);
+  return argb;
+}
+
+void ConvertFrame(const Screen& screen, uint32_t* out, int pitch_pixels) {
+  if (screen.mode == VideoMode::Text) {
+    for (int y = 0; y < kScreenHeight; ++y)
+      std::fill_n(out + static_cast<size_t>(y) * pitch_pixels, kScreenWidth, 0xFF000000u);
+    return;
+  }
+  const std::array<uint32_t, 16> argb = PaletteToArgb(screen.dac);
+  const uint8_t* src = screen.pixels.data();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    uint32_t* row = out + static_cast<size_t>(y) * pitch_pixels;
+    for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[src[x] & 15];
+    src += kScreenWidth;
+  }
+}
+
+}  // namespace glowtype

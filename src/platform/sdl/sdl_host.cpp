@@ -1,0 +1,280 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+#include "platform/sdl/frame_convert.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/letterbox.h"
+
+namespace glowtype {
+
+namespace {
+
+// The BIOS clock ticks 1193182 / 65536 times a second (about 18.2).
+constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+// The last stretch of a sleep is spun: the system's sleep overshoots.
+constexpr int64_t kSpinNs = 200'000;
+// Long sleeps are cut into slices so that the window stays alive.
+constexpr int64_t kSliceNs = 5'000'000;
+constexpr int kAudioRate = 44100;
+constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
+
+// The largest whole factor of 640x480 that leaves room on the desktop.
+int StartFactor() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int factor = std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight);
+  return std::max(factor, 1);
+}
+
+}  // namespace
+
+SdlHost::SdlHost(SdlHostOptions options) : frame_(kScreenPixels, 0xFF000000u) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw SdlUnavailable(std::string("cannot start SDL video: ") + SDL_GetError());
+  const int factor = StartFactor();
+  window_ = SDL_CreateWindow("Glowtype", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
+                             kScreenHeight * factor, SDL_WINDOW_RESIZABLE);
+  if (window_) {
+    SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+  if (!texture_) {
+    std::string error = std::string("cannot open a window: ") + SDL_GetError();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw SdlUnavailable(error);
+  }
+  SDL_StartTextInput();
+
+  if (options.open_audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_ != 0) {
+      audio_rate_ = have.freq;
+      SDL_PauseAudioDevice(audio_, 0);
+    }
+  }
+
+  clock_origin_ns_ = WallNs();
+  present();
+}
+
+SdlHost::~SdlHost() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+int64_t SdlHost::WallNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// ---- keys -----------------------------------------------------------------
+
+std::string SdlHost::pollKey() {
+  service();
+  if (keys_.empty() && screen_.changes == changes_at_poll_) {
+    // Nothing typed and nothing drawn since the last look: the program is
+    // waiting for a key. Block briefly on the event queue rather than spin.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 1)) handle(event);
+    clock_.catchUp(WallNs() - clock_origin_ns_);
+  }
+  changes_at_poll_ = screen_.changes;
+  if (closed_) throw HostShutdown{0};
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void SdlHost::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = event.key.keysym;
+      const KeyDownResult result = MapKeyDown(k.sym, k.scancode, k.mod);
+      // A key taken with Ctrl or Alt may still send its letter as text
+      // right after it; that text is not a second key.
+      drop_next_text_ = result.kind != KeyDownResult::Kind::None && (k.mod & (KMOD_CTRL | KMOD_ALT));
+      if (result.kind == KeyDownResult::Kind::Key) {
+        pushKey(result.text);
+      } else if (result.kind == KeyDownResult::Kind::ToggleFullscreen && !event.key.repeat) {
+        toggleFullscreen();
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (drop_next_text_) {
+        drop_next_text_ = false;
+        break;
+      }
+      for (std::string& key : MapTextInput(event.text.text)) pushKey(std::move(key));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+        redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::pushKey(std::string key) {
+  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+}
+
+void SdlHost::toggleFullscreen() {
+  const bool want = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = want;
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  redraw_ = true;
+}
+
+// ---- presentation -----------------------------------------------------------
+
+void SdlHost::service() {
+  pumpEvents();
+  if (closed_) throw HostShutdown{0};
+  const int64_t wall = WallNs();
+  if ((screen_.changes != shown_changes_ || redraw_) && wall - last_frame_wall_ns_ >= kFrameNs) present();
+}
+
+void SdlHost::present() {
+  ConvertFrame(screen_, frame_.data(), kScreenWidth);
+  shown_changes_ = screen_.changes;
+  redraw_ = false;
+  last_frame_wall_ns_ = WallNs();
+  ++frames_shown_;
+
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const PictureRect fit = FitPicture(out_w, out_h);
+  const SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+}
+
+// ---- time -------------------------------------------------------------------
+
+void SdlHost::waitDisplayCycles(int64_t cycles) {
+  service();
+  clock_.limitLag(WallNs() - clock_origin_ns_);
+  clock_.addCycles(cycles);
+  settle(DeadlineClock::kSleepDebtNs);
+}
+
+void SdlHost::waitVerticalRetrace() {
+  service();
+  clock_.limitLag(WallNs() - clock_origin_ns_);
+  clock_.toNextFrame();
+  settle(DeadlineClock::kSleepDebtNs);
+}
+
+void SdlHost::chargeDrawing(int64_t nanoseconds) {
+  clock_.add(nanoseconds);
+  // Drawing comes in many small charges: look at the wall clock (and the
+  // window) only once a millisecond of them has gathered.
+  if (clock_.now_ns - checked_now_ns_ < DeadlineClock::kSleepDebtNs) return;
+  checked_now_ns_ = clock_.now_ns;
+  service();
+  clock_.limitLag(WallNs() - clock_origin_ns_);
+  settle(DeadlineClock::kSleepDebtNs);
+}
+
+void SdlHost::settle(int64_t min_debt_ns) {
+  if (clock_.mustSleep(WallNs() - clock_origin_ns_, min_debt_ns)) sleepUntil(clock_.now_ns);
+  checked_now_ns_ = clock_.now_ns;
+}
+
+void SdlHost::sleepUntil(int64_t target_ns) {
+  for (;;) {
+    const int64_t left = target_ns - (WallNs() - clock_origin_ns_);
+    if (left <= 0) return;
+    if (left > kSpinNs) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left - kSpinNs, kSliceNs)));
+      if (left > kSliceNs) service();
+    }
+    // else: spin out the last fraction of a millisecond
+  }
+}
+
+double SdlHost::timer() {
+  service();
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const double fraction =
+      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+  const double of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
+  return std::floor(of_day * kTicksPerSecond) / kTicksPerSecond;
+}
+
+uint32_t SdlHost::randomSeed() {
+  const auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count());
+  return static_cast<uint32_t>(ns ^ (ns >> 32));
+}
+
+// ---- speaker ----------------------------------------------------------------
+
+void SdlHost::tone(double freq_hz, double seconds) {
+  service();
+  if (!(seconds > 0)) return;
+  clock_.limitLag(WallNs() - clock_origin_ns_);
+  if (audio_ != 0) {
+    // A queue that ran far ahead of the clock would put every later note
+    // late; drop it.
+    if (SDL_GetQueuedAudioSize(audio_) > static_cast<Uint32>(audio_rate_) * sizeof(Sint16)) SDL_ClearQueuedAudio(audio_);
+    const auto count = static_cast<size_t>(std::llround(seconds * audio_rate_));
+    std::vector<Sint16> samples(count, 0);
+    // Rests and tones above half the sample rate are silence, queued all
+    // the same so that the notes after them keep their places.
+    if (freq_hz > 0 && freq_hz < audio_rate_ / 2.0) {
+      const double step = freq_hz / audio_rate_;
+      for (Sint16& s : samples) {
+        s = audio_phase_ < 0.5 ? kAudioLevel : static_cast<Sint16>(-kAudioLevel);
+        audio_phase_ += step;
+        audio_phase_ -= std::floor(audio_phase_);
+      }
+    }
+    SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+  }
+  clock_.add(static_cast<int64_t>(std::llround(seconds * 1e9)));
+  settle(DeadlineClock::kSleepDebtNs);
+}
+
+}  // namespace glowtype

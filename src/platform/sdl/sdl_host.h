@@ -1,0 +1,92 @@
+// The real host: the screen in an SDL window, the keyboard from SDL events,
+// real time through a deadline clock, and the speaker as a square wave on
+// the sound card.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/sdl/deadline_clock.h"
+
+namespace glowtype {
+
+struct SdlHostOptions {
+  bool open_audio = true;  // off: tones are silent waits of their length
+};
+
+// SDL could not give us a window (no display, no video driver).
+struct SdlUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class SdlHost : public Host {
+ public:
+  // The BIOS keyboard buffer's size: a key typed into a full buffer is lost.
+  static constexpr size_t kKeyBufferSize = 15;
+
+  explicit SdlHost(SdlHostOptions options = {});
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  std::string pollKey() override;
+  void waitDisplayCycles(int64_t cycles) override;
+  void waitVerticalRetrace() override;
+  double timer() override;
+  void tone(double freq_hz, double seconds) override;
+  void chargeDrawing(int64_t nanoseconds) override;
+  uint32_t randomSeed() override;
+  Screen& screen() override { return screen_; }
+
+  // What the window shows now, 640x480 ARGB pixels (for tests).
+  const std::vector<uint32_t>& shownFrame() const { return frame_; }
+  int64_t framesShown() const { return frames_shown_; }
+  bool fullscreen() const { return fullscreen_; }
+  bool hasAudio() const { return audio_ != 0; }
+  // Takes in the waiting SDL events without reading a key (for tests).
+  void pumpEvents();
+
+ private:
+  static int64_t WallNs();
+  // Events, and a frame when one is due; throws HostShutdown after a close.
+  void service();
+  void handle(const SDL_Event& event);
+  void pushKey(std::string key);
+  void present();
+  // Sleeps until the virtual clock when it is more than min_debt_ns ahead.
+  void settle(int64_t min_debt_ns);
+  void sleepUntil(int64_t wall_ns);
+  void toggleFullscreen();
+
+  Screen screen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  int audio_rate_ = 0;
+  double audio_phase_ = 0;  // of the square wave, in periods
+
+  std::vector<uint32_t> frame_;
+  uint64_t shown_changes_ = 0;
+  bool redraw_ = true;  // the window needs a frame even without a change
+  int64_t last_frame_wall_ns_ = 0;
+  int64_t frames_shown_ = 0;
+  bool fullscreen_ = false;
+
+  std::deque<std::string> keys_;
+  bool drop_next_text_ = false;  // the text of a key already taken as a key
+  bool closed_ = false;
+
+  DeadlineClock clock_;
+  int64_t clock_origin_ns_ = 0;
+  int64_t checked_now_ns_ = 0;  // the virtual time of the last settle in chargeDrawing
+  uint64_t changes_at_poll_ = 0;
+};
+
+}  // namespace glowtype
