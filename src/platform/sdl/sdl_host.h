@@ -3,8 +3,6 @@
 // the sound card.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -13,6 +11,12 @@
 
 #include "platform/host.h"
 #include "platform/sdl/deadline_clock.h"
+
+// Only this host's own files see SDL itself.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
 
 namespace glowtype {
 
@@ -68,7 +72,7 @@ class SdlHost : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_AudioDeviceID audio_ = 0;
+  uint32_t audio_ = 0;  // SDL_AudioDeviceID; 0 when there is no sound
   int audio_rate_ = 0;
   double audio_phase_ = 0;  // of the square wave, in periods
 
