@@ -1,5 +1,6 @@
 #include "cp437_letters.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace strokefont {
@@ -156,12 +157,12 @@ Shape Composed(const HersheyFace& face, int code, const FaceStyle& style) {
     case 144: return acc('E', Mark::Acute);
     case 145: return SideBySide(face['a'], face['e'], 1.5);
     case 146: {
-      // The E takes the place of the A's right leg.
-      Shape a = face['A'];
-      Bounds ba = InkBounds(a);
-      Shape s = a;
-      Bounds be = InkBounds(face['E']);
-      Append(s, Moved(face['E'], ba.cx() - be.x0 - 1, 0));
+      // An E whose stem leans out into the left leg of an A, with the A's bar.
+      Shape e = face['E'];
+      Bounds b = InkBounds(e);
+      Shape s = e;
+      double foot = b.x0 - b.width() * 0.9;
+      Append(s, Weighted(MakeShape({{{b.x0, b.y0}, {foot, kBaseline}}, {{(b.x0 + foot) / 2, 2}, {b.x0, 2}}}), style));
       return s;
     }
     case 147: return acc('o', Mark::Circumflex);
@@ -228,12 +229,47 @@ Shape Composed(const HersheyFace& face, int code, const FaceStyle& style) {
   return {};
 }
 
+// The faces' own ^ is an arrow in some of them: every font gets a caret.
+Shape Caret(const FaceStyle& style) {
+  return Weighted(MakeShape({{{-4.5, -6}, {0, -11.5}, {4.5, -6}}}), style);
+}
+
+Shape Letter(const HersheyFace& face, int code, const FaceStyle& style) {
+  if (code == '^') return Caret(style);
+  if (code < 127) return face[code];
+  return Composed(face, code, style);
+}
+
 }  // namespace
+
+Shape SlabSerifs(const Shape& glyph, int markWeight) {
+  static constexpr double kLines[] = {-12, -5, kBaseline, 16};
+  constexpr double kHalf = 2.5;
+  Shape out = glyph;
+  auto serif = [&](Pt end, Pt next) {
+    double dx = next.x - end.x, dy = next.y - end.y;
+    if (std::abs(dy) < 2 * std::abs(dx) || dy == 0) return;
+    for (double line : kLines) {
+      if (std::abs(end.y - line) > 0.01) continue;
+      double inward = dy > 0 ? 0.75 : -0.75;
+      out.lines.push_back({{end.x - kHalf, end.y}, {end.x + kHalf, end.y}});
+      if (markWeight > 1) out.lines.push_back({{end.x + kHalf, end.y + inward}, {end.x - kHalf, end.y + inward}});
+    }
+  };
+  for (const Polyline& line : glyph.lines) {
+    if (line.size() < 2) continue;
+    serif(line.front(), line[1]);
+    serif(line.back(), line[line.size() - 2]);
+  }
+  return out;
+}
 
 Shape ComposeGlyph(const HersheyFace& face, int code, const FaceStyle& style) {
   if (code <= 32 || code == 127 || code > 175) return {};
-  if (code < 127) return face[code];
-  return Composed(face, code, style);
+  Shape s = Letter(face, code, style);
+  // Serifs belong to letters and digits; the t's top is a point, not a stem.
+  bool serifed = (std::isalnum(code) || code >= 128) && code != 't';
+  return style.slabSerifs && serifed ? SlabSerifs(s, style.markWeight) : s;
 }
 
 }  // namespace strokefont

@@ -12,7 +12,14 @@ struct FaceStyle {
   // Accents and added marks are drawn doubled in heavy faces so that
   // they carry the same weight as the letters.
   int markWeight = 1;
+  // Adds flat typewriter serifs to the ends of stems (see SlabSerifs).
+  bool slabSerifs = false;
 };
+
+// The face with a short flat serif across every stroke end that lies on
+// the cap, x-height, base or descender line and meets it steeply: the
+// even-weight slab serifs of a typewriter.
+Shape SlabSerifs(const Shape& glyph, int markWeight);
 
 // The glyph of code 32..175 in Hershey units; empty for the blank and 127.
 Shape ComposeGlyph(const HersheyFace& face, int code, const FaceStyle& style);

@@ -19,12 +19,13 @@ struct FontChoice {
   strokefont::FaceStyle style;
 };
 
-// couriern: the even double stroke of Roman duplex, a typewriter's weight;
+// couriern: the even double stroke of Roman duplex with flat serifs added,
+// a typewriter's face;
 // century: Times Roman with its thick and thin strokes and serifs; arial:
 // Futura light, a plain single-stroke sans; deco: English Gothic; vogue:
 // Script complex.
 const FontChoice kFonts[] = {
-    {"couriern", "rowmand", {2}}, {"century", "timesr", {1}}, {"arial", "futural", {1}},
+    {"couriern", "rowmand", {2, true}}, {"century", "timesr", {1}}, {"arial", "futural", {1}},
     {"deco", "gothiceng", {2}},  {"vogue", "scriptc", {1}},
 };
 
