@@ -101,6 +101,14 @@ void Teletype(Machine& m, int code, PrintCost& cost) {
   PutGlyph(m, code, 0, 0, 0, cost);
 }
 
+void ClearArea(Machine& m, PrintCost& cost) {
+  std::memset(m.screen.pixels.data(), DrawnColor(m.background()), kClearAreaLines * kScreenWidth);
+  m.screen.touch();
+  cost.ns += int64_t{kClearAreaLines} * kScreenWidth * drawcost::kBlockPixelNs;
+  m.cursorRow = 0;
+  m.cursorCol = 0;
+}
+
 void OutputChar(Machine& m, int code, PrintCost& cost) {
   const uint8_t fg = DrawnColor(m.foreground());
   const uint8_t bg = DrawnColor(m.background());
@@ -128,7 +136,7 @@ void OutputChar(Machine& m, int code, PrintCost& cost) {
       break;
     }
     case 12:
-      GraphClearArea(m);
+      ClearArea(m, cost);
       break;
     case 13:
       m.cursorCol = 0;
@@ -169,11 +177,9 @@ void GraphPrintLn(Machine& m, std::string_view s) {
 }
 
 void GraphClearArea(Machine& m) {
-  std::memset(m.screen.pixels.data(), DrawnColor(m.background()), kClearAreaLines * kScreenWidth);
-  m.screen.touch();
-  m.host.chargeDrawing(int64_t{kClearAreaLines} * kScreenWidth * drawcost::kBlockPixelNs);
-  m.cursorRow = 0;
-  m.cursorCol = 0;
+  PrintCost cost;
+  ClearArea(m, cost);
+  m.host.chargeDrawing(cost.ns);
 }
 
 void ScrollWindow(Machine& m, int lines, int fill, int top, int left, int bottom, int right) {
