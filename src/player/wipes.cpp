@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "player/effects.h"
 #include "player/random_box_order.h"
 #include "toolkit/draw.h"
@@ -92,9 +90,8 @@ void WipeCenterToEdges(Machine& m, int k) {
 }  // namespace
 
 void RunWipe(Glowtype& g, char letter, int color) {
-  // Colours above 15 draw as 15; a negative colour (only a damaged file
-  // holds one) is drawn as 0 rather than passed on.
-  const int k = std::clamp(color, 0, 15);
+  // The primitives draw a colour above 15 as 15.
+  const int k = color;
   switch (letter) {
     case 'A': WipeLeftRightAndBack(g.m, k); break;
     case 'B': WipeTopLeftToBottomRight(g.m, k); break;
