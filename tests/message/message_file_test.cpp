@@ -89,7 +89,7 @@ TEST(AttributeLine, ShortAndGarbageLinesReadMissingFieldsAsZero) {
   const auto garbage = parseAttributeLine("zz\xff-x-7 abc", AttrVariant::Player);
   EXPECT_EQ(garbage[kScreenColor], 0);
   EXPECT_EQ(garbage[kJustify], 0);  // "-" alone
-  EXPECT_EQ(garbage[kSpeed], 7);    // column 8 holds the 7 of "-7"
+  EXPECT_EQ(garbage[kHeight], 7);   // column 7 holds the 7 of "-7"
   EXPECT_EQ(parseAttributeLine("", AttrVariant::EditorLoad), (std::array<int16_t, 18>{}));
 }
 

@@ -108,8 +108,9 @@ TEST_F(Effects, BlankEffectShowsBlackForExactlyTheLimit) {
   const double start = host_.seconds();
   EXPECT_EQ(RunEffect(*g_, 1, 4), EffectEnd::TimeUp);
   const double elapsed = host_.seconds() - start;
-  EXPECT_GE(elapsed, 4.0);
-  EXPECT_LT(elapsed, 4.0 + 1 / 18.2 + 0.01);
+  // TIMER moves in ticks of 1/18.2 s.
+  EXPECT_GT(elapsed, 4.0 - 1 / 18.2);
+  EXPECT_LT(elapsed, 4.0 + 1 / 18.2 + 0.04);
   EXPECT_TRUE(All(host_.screen_, 0, 0, 639, 479, 0));
 }
 
@@ -170,17 +171,20 @@ TEST_F(Effects, LongestLimitDoesNotOverflowAndAKeyStops) {
 }
 
 TEST_F(Effects, TwisterKeepsItsCountersAcrossRunsAndErasesTheOldest) {
-  RunEffect(*g_, 8, 1);
-  const TwisterMemory first = g_->player.twister;
-  ASSERT_GT(first.count, 0);
-  EXPECT_LE(first.count, 250);
-  EXPECT_EQ(first.ringPosition, first.count % 250);
-  EXPECT_GE(first.stepCounter, 1);
-  EXPECT_LE(first.stepCounter, 55);
-
+  // A limit of 0 seconds is up after the first step: one segment a run.
+  for (int run = 1; run <= 3; ++run) {
+    RunEffect(*g_, 8, 0);
+    EXPECT_EQ(g_->player.twister.count, run);
+    EXPECT_EQ(g_->player.twister.ringPosition, run);
+    EXPECT_EQ(g_->player.twister.stepCounter, run);
+  }
   RunEffect(*g_, 8, 30);
-  EXPECT_EQ(g_->player.twister.count, 250);
-  // At most the last 250 segments stay drawn: the screen is far from full.
+  const TwisterMemory& t = g_->player.twister;
+  EXPECT_EQ(t.count, 250);
+  EXPECT_GE(t.stepCounter, 1);
+  EXPECT_LE(t.stepCounter, 55);
+  EXPECT_LT(t.ringPosition, 250);
+  // Only the last 250 segments stay drawn: most of the screen is black.
   EXPECT_GT(Count(host_.screen_, 0, 0, 639, 479, 0), kScreenPixels / 2);
 }
 

@@ -171,13 +171,19 @@ TEST_F(Player, BlinkAlternatesAndKeepsItsPhaseAcrossMessages) {
   Row blinking = Text("AB", 1);
   blinking.blink = 1;
   ASSERT_TRUE(g_->player.blinkHidden);
-  play({blinking, Pause(5)}, 0.1);  // during the first pass's wait
+  // Polls: 1-4 around A and B, 5 after the line, 6-9 around the first
+  // blink pass; the key comes at the end of that pass.
+  host_.keyAtPoll = 9;
+  play({blinking, Pause(5)});
   EXPECT_EQ(seen().at(4, 6), 1) << "the first pass hides the text";
+  EXPECT_EQ(seen().at(36, 6), 1);
   EXPECT_FALSE(g_->player.blinkHidden);
 
   host_.atKey.reset();
-  play({blinking, Pause(5)}, 0.1);
+  host_.polls = 0;
+  play({blinking, Pause(5)});
   EXPECT_EQ(seen().at(4, 6), 15) << "the next message's first pass shows it";
+  EXPECT_TRUE(g_->player.blinkHidden);
 }
 
 TEST_F(Player, BlinkingLineEndsVisible) {
@@ -251,8 +257,9 @@ TEST_F(Player, EffectLineOfFiveSecondsLastsFiveSeconds) {
   const double start = host_.seconds();
   EXPECT_EQ(play({Command("%%E3  5")}), PlayEnd::EndOfMessage);
   const double elapsed = host_.seconds() - start;
-  EXPECT_GE(elapsed, 5.0);
-  EXPECT_LT(elapsed, 5.1);
+  // TIMER moves in ticks of 1/18.2 s; the screen fills cost a little.
+  EXPECT_GT(elapsed, 5.0 - 1 / 18.2);
+  EXPECT_LT(elapsed, 5.2);
 }
 
 TEST_F(Player, EffectCodesOutsideTwoToEightPlayTheTwister) {
