@@ -1,35 +1,71 @@
 # Two commands for a fresh Debian 12 machine:
-#   make run   build, then start Glowtype in ./run (kept between runs)
-#   make test  build, then run every test
-BUILD ?= build
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+#   make run    build, then start Glowtype in ./run (kept between runs)
+#   make test   build everything, then run every test
+# Also: make build, make bench (run the benchmarks), make data (regenerate
+# the shipped data files), make clean.
 
-.PHONY: all deps build run test clean
+BUILD ?= build
+# JOBS=n limits the build to n parallel jobs (default: all cores).
+JOBS ?=
+# Everything the build, the tests and the benchmarks need.
+PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev \
+            libbenchmark-dev libfreetype-dev
+# What the generators of data/ read (only for make data).
+DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core
+
+GLOWTYPE := $(CURDIR)/$(BUILD)/glowtype
+NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
+
+.PHONY: all deps data-deps build run test bench data clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs the packages of $(1) that are missing, with apt-get as root or
+# through sudo otherwise, saying which.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing Debian packages:$$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  if [ "$$(id -u)" = 0 ]; then sudo=""; \
+	  elif command -v sudo >/dev/null; then sudo="sudo"; \
+	  else echo "Please install as root: apt-get install$$missing"; exit 1; fi; \
+	  $$sudo apt-get update -qq && \
+	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
 
-$(BUILD)/build.ninja:
+deps:
+	$(call install_missing,$(PACKAGES))
+
+data-deps:
+	$(call install_missing,$(DATA_PACKAGES))
+
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja
 
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) $(if $(JOBS),-j $(JOBS))
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
 
+# ./run is the program's current directory: made once, then left alone, so
+# the messages, config.dat and fileconf.dat written there stay. The shipped
+# data files are found in data/ without copies.
 run: build
-	@mkdir -p run
-	cd run && ../$(BUILD)/glowtype
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$SDL_VIDEODRIVER" ]; then echo "$(NO_DISPLAY)"; exit 1; fi
+	@if [ ! -d run ]; then mkdir run && echo "Made ./run, the folder Glowtype keeps its files in"; fi
+	cd run && $(GLOWTYPE)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# Regenerates data/ from the packages' fonts with the generators in tools/.
+data: data-deps build
+	$(BUILD)/tools/strokefont/strokefont /usr/share/hershey-fonts data
+	$(BUILD)/tools/pictures/make_pictures data
 
 clean:
 	rm -rf $(BUILD)
