@@ -88,6 +88,31 @@ TEST_F(Player, BandsStrokesAndLinePlacesOfMixedLines) {
   EXPECT_EQ(host_.screen_.dac, kStandardPalette);
 }
 
+TEST_F(Player, UnderlinesRunUnderTheTextEvenOnAnEmptyLine) {
+  Row empty = Text("", 1);
+  empty.underline = 1;
+  empty.firstPixel = 10;
+  empty.underlineEnd = 100;
+  empty.textColor = 14;
+  Row tall = Text("A", 2, 2);
+  tall.underline = 1;
+  tall.firstPixel = 0;
+  tall.underlineEnd = 50;
+  tall.textColor = 13;
+  play({empty, tall, Pause(100)}, 10);
+  const Screen& s = seen();
+  EXPECT_TRUE(All(s, 10, 38, 100, 40, 14));
+  EXPECT_EQ(s.at(9, 38), 1);
+  EXPECT_EQ(s.at(101, 40), 1);
+  EXPECT_EQ(s.at(50, 37), 1);
+  EXPECT_EQ(s.at(50, 41), 1);
+  // Double: rows y + 74 to y + 77 of the band at 48.
+  EXPECT_TRUE(All(s, 5, 48 + 74, 50, 48 + 77, 13));
+  EXPECT_EQ(s.at(20, 48 + 73), 2);
+  EXPECT_EQ(s.at(20, 48 + 78), 2);
+  EXPECT_EQ(s.at(51, 48 + 75), 2);
+}
+
 TEST_F(Player, TheEleventhNormalLineScrollsTheWholeScreen) {
   std::vector<Row> rows;
   for (int c = 1; c <= 11; ++c) rows.push_back(Text("A", c));
