@@ -78,24 +78,26 @@ void GetImage(Machine& m, int x1, int y1, int x2, int y2, std::vector<int16_t>& 
   base[0] = static_cast<int16_t>(w);
   base[1] = static_cast<int16_t>(h);
   const int slice = SliceBytes(w);
-  int64_t k = 4;
   int64_t onScreen = 0;
   for (int r = 0; r < h; ++r) {
     const int y = y1 + r;
     const bool rowOn = y >= 0 && y < kScreenHeight;
-    for (int p = 0; p < 4; ++p) {
-      for (int b = 0; b < slice; ++b) {
-        // Pixels off the screen are saved as colour 0; bits past the
-        // width stay 0.
-        unsigned byte = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          const int c = b * 8 + bit;
-          const int x = x1 + c;
-          if (c >= w || !rowOn || x < 0 || x >= kScreenWidth) continue;
-          byte |= ((m.screen.pixels[y * kScreenWidth + x] >> p) & 1u) << (7 - bit);
-        }
-        SetByteAt(base, k++, static_cast<uint8_t>(byte));
+    const int64_t rowByte = 4 + int64_t{r} * 4 * slice;
+    for (int b = 0; b < slice; ++b) {
+      // The four plane bytes of eight pixels. Pixels off the screen are
+      // saved as colour 0; bits past the width stay 0.
+      unsigned planes[4] = {0, 0, 0, 0};
+      for (int bit = 0; bit < 8 && rowOn; ++bit) {
+        const int c = b * 8 + bit;
+        const int x = x1 + c;
+        if (c >= w) break;
+        if (x < 0 || x >= kScreenWidth) continue;
+        const unsigned color = m.screen.pixels[y * kScreenWidth + x];
+        const unsigned mask = 0x80u >> bit;
+        for (int p = 0; p < 4; ++p)
+          if (color & (1u << p)) planes[p] |= mask;
       }
+      for (int p = 0; p < 4; ++p) SetByteAt(base, rowByte + int64_t{p} * slice + b, static_cast<uint8_t>(planes[p]));
     }
     if (rowOn) onScreen += std::max(0, std::min(x2, kScreenWidth - 1) - std::max(x1, 0) + 1);
   }
