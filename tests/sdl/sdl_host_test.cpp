@@ -47,10 +47,11 @@ class SdlHostTest : public ::testing::Test {
     PushText(utf8);
   }
 
-  // Runs wall time on past one frame period so that a change is shown.
+  // Waits frame by frame until the host has shown one (at most half a
+  // second).
   void LetAFramePass() {
-    host->waitVerticalRetrace();
-    host->waitVerticalRetrace();
+    const int64_t before = host->framesShown();
+    for (int i = 0; i < 30 && host->framesShown() == before; ++i) host->waitVerticalRetrace();
   }
 
   std::unique_ptr<SdlHost> host;
