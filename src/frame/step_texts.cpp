@@ -58,16 +58,17 @@ void LoadInterfaceFont(Glowtype& g) {
   LoadBsave(bytes, g.interfaceFont.words.data(), kInterfaceFontWords);
 }
 
-void LoadStepTexts(Glowtype& g, int stepTableNumber) {
-  const std::vector<std::string>& table = StepTextTable(stepTableNumber);
+std::vector<std::string> ReadStepRecords(const std::vector<std::string>& table) {
   std::vector<std::string> entries;
   for (const std::string& record : table) {
     if (int(entries.size()) == kMaxStepRecords) break;
     entries.push_back(record);
     if (record == "X") break;
   }
-  DrawStepTexts(g, entries);
+  return entries;
 }
+
+void LoadStepTexts(Glowtype& g, int stepTableNumber) { DrawStepTexts(g, ReadStepRecords(StepTextTable(stepTableNumber))); }
 
 void DrawStepTexts(Glowtype& g, const std::vector<std::string>& records) {
   Machine& m = g.m;

@@ -17,6 +17,9 @@ void LoadInterfaceFont(Glowtype& g);
 const std::vector<std::string>& StepTextTable(int tableNumber);
 // Reads up to 30 records of the table (stopping after "X") and draws them.
 void LoadStepTexts(Glowtype& g, int stepTableNumber);
+// The entries LoadStepTexts reads from a table: records from the first,
+// ending after the one "X" is stored or after 30 records.
+std::vector<std::string> ReadStepRecords(const std::vector<std::string>& table);
 // Draws records in order up to the first "X": text in the interface font,
 // transparent, at x (3 digits), y (3 digits), colour (2 digits).
 void DrawStepTexts(Glowtype& g, const std::vector<std::string>& records);
