@@ -65,6 +65,7 @@ bench: build
 # Regenerates data/ from the packages' fonts with the generators in tools/.
 data: data-deps build
 	$(BUILD)/tools/strokefont/strokefont /usr/share/hershey-fonts data
+	$(BUILD)/tools/dfont/dfont /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf data/dfont.fnt
 	$(BUILD)/tools/pictures/make_pictures data
 
 clean:
