@@ -1,5 +1,7 @@
 #include "player/command_line.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace glowtype {
@@ -19,6 +21,14 @@ double CommandValue(std::string_view text, int first, int count) {
   if (i < s.size() && s[i] == '.') {
     double scale = 0.1;
     for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10) value += (s[i] - '0') * scale;
+  }
+  if (i + 1 < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    size_t j = i + 1;
+    int expSign = 1;
+    if (s[j] == '-' || s[j] == '+') expSign = s[j++] == '-' ? -1 : 1;
+    int exponent = 0;
+    for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) exponent = std::min(exponent * 10 + (s[j] - '0'), 400);
+    value *= std::pow(10.0, expSign * exponent);
   }
   return sign * value;
 }

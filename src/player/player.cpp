@@ -83,7 +83,8 @@ class RowPlayer {
 
   bool wipe(const MessageLine& line) {
     const char letter = line.text.size() >= 4 ? UpperCase(line.text.substr(3, 1))[0] : '\0';
-    const int color = static_cast<int>(RoundHalfEven(CommandValue(line.text, 5, 3)));
+    // An integer colour, as the wipe takes it ("9E9" would not be one).
+    const int color = static_cast<int>(RoundHalfEven(std::clamp(CommandValue(line.text, 5, 3), -32768.0, 32767.0)));
     RunWipe(g_, letter, color);
     s_.lineY = 0;
     s_.releaseTitles();
