@@ -13,7 +13,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core
 
-GLOWTYPE := $(CURDIR)/$(BUILD)/glowtype
+GLOWTYPE := $(abspath $(BUILD))/glowtype
 NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
 
 .PHONY: all deps data-deps build run test bench data clean
