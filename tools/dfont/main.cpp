@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%d widths moved from the face's own\n", changed);
     for (const Landing& l : layout.landings) {
-      int at = l.fromX + Advance(sol.widths, l.text, l.p);
-      std::printf("%s %s: lands at %d, wanted %d\n", at == l.toX ? "ok  " : "MISS", l.what.c_str(), at, l.toX);
+      int at = LandsAt(sol.widths, l), want = Target(sol.widths, l);
+      std::printf("%s %s: lands at %d, wanted %d\n", at == want ? "ok  " : "MISS", l.what.c_str(), at, want);
     }
     for (const Clearance& c : layout.clearances) {
       int room = Room(sol.widths, c);

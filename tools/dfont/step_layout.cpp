@@ -34,6 +34,9 @@ bool Redraws(const StepRecord& a, const StepRecord& b) {
 
 }  // namespace
 
+int LandsAt(const Widths& w, const Landing& l) { return l.fromX + Advance(w, l.text, l.p); }
+int Target(const Widths& w, const Landing& l) { return l.toX + Advance(w, l.toText, l.toP); }
+
 int Room(const Widths& w, const Clearance& c) {
   int end = c.x + Advance(w, c.text, c.end) - 2;
   int next = c.nextText.empty() ? c.nextX : c.nextX + Advance(w, c.nextText, c.nextBegin);
@@ -81,7 +84,7 @@ Layout StepLayout(const Widths& guess) {
           if (miss < bestMiss) bestMiss = miss, best = p;
         }
         if (best != std::string::npos)
-          layout.landings.push_back({table + "\"" + b.text + "\" over \"" + a.text + "\"", a.text, best, a.x, b.x});
+          layout.landings.push_back({table + "\"" + b.text + "\" over \"" + a.text + "\"", a.text, best, a.x, b.x, "", 0});
       }
       // A key name after a run of blanks stands over the key name that
       // starts a column on a neighbouring line.
@@ -94,7 +97,17 @@ Layout StepLayout(const Widths& guess) {
           if (c.y == b.y || std::abs(c.y - b.y) > 40 || c.x <= b.x) continue;
           if (c.text.size() != word.size() || c.text[0] != word[0]) continue;
           layout.landings.push_back({table + "\"" + word + "\" of \"" + b.text + "\" above \"" + c.text + "\"",
-                                     b.text, p, b.x, c.x});
+                                     b.text, p, b.x, c.x, "", 0});
+        }
+        // Two such lines from one x keep their second columns aligned.
+        for (size_t i = 0; i < j; ++i) {
+          const StepRecord& a = recs[i];
+          if (a.x != b.x || a.y == b.y || std::abs(a.y - b.y) > 40) continue;
+          size_t aRun = a.text.find("  ");
+          if (aRun == std::string::npos) continue;
+          size_t ap = a.text.find_first_not_of(' ', aRun);
+          layout.landings.push_back({table + "second column of \"" + b.text + "\" under \"" + a.text + "\"", b.text,
+                                     p, b.x, a.x, a.text, ap});
         }
       }
     }

@@ -27,13 +27,19 @@ int Advance(const Widths& w, const std::string& text, size_t p);
 // The pixels a text covers: its advance less the last gap.
 int Extent(const Widths& w, const std::string& text);
 
-// An exact landing: text[0..p) drawn from fromX must end at toX.
+// An exact landing: text[0..p) drawn from fromX must end at toX, or,
+// when toText is given, where toText[0..toP) drawn from toX ends.
 struct Landing {
   std::string what;  // for the report
   std::string text;
   size_t p = 0;
   int fromX = 0, toX = 0;
+  std::string toText;
+  size_t toP = 0;
 };
+// Where a landing's text ends and where it should.
+int LandsAt(const Widths& w, const Landing& l);
+int Target(const Widths& w, const Landing& l);
 // A piece of a record (its characters [begin, end), pieces being parted
 // by runs of blanks) must end at least kMinGap pixels before another
 // piece (or the screen's right edge) starts.

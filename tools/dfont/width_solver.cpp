@@ -16,7 +16,7 @@ struct Scored {
 
 Scored Score(const Widths& w, const Widths& natural, const Layout& layout) {
   Scored s;
-  for (const Landing& l : layout.landings) s.missed += std::abs(l.fromX + Advance(w, l.text, l.p) - l.toX);
+  for (const Landing& l : layout.landings) s.missed += std::abs(LandsAt(w, l) - Target(w, l));
   for (const Clearance& c : layout.clearances) {
     int room = Room(w, c);
     if (room < kMinGap) s.collisions += kMinGap - room;
@@ -35,6 +35,8 @@ Solution SolveWidths(const Widths& natural, const Layout& layout, int maxWidth) 
   std::set<int> movable;
   for (const Clearance& c : layout.clearances)
     for (unsigned char ch : c.text) movable.insert(ch - 32);
+  for (const Landing& l : layout.landings)
+    for (unsigned char ch : l.toText) movable.insert(ch - 32);
   std::vector<int> chars(movable.begin(), movable.end());
 
   // Steepest descent over moves of one width by 1 and of two widths by 1
