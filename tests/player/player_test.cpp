@@ -126,6 +126,26 @@ TEST_F(Player, TheEleventhNormalLineScrollsTheWholeScreen) {
   }
 }
 
+TEST_F(Player, ADoubleLineMakesRoomForItsWholeBand) {
+  // Nine Normal lines leave lineY at 432: a Double line there scrolls by
+  // one band and is drawn at 384; the next Double scrolls by two bands.
+  std::vector<Row> rows;
+  for (int c = 1; c <= 9; ++c) rows.push_back(Text("A", c));
+  rows.push_back(Text("A", 10, 2));
+  rows.push_back(Pause(100));
+  play(rows, 10);
+  for (int c = 2; c <= 9; ++c) EXPECT_TRUE(All(seen(), 8, 48 * (c - 2), 639, 48 * (c - 2) + 47, c)) << c;
+  EXPECT_TRUE(All(seen(), 8, 384, 639, 479, 10));
+  EXPECT_TRUE(All(seen(), 4, 384 + 13, 4, 384 + 83, 15));
+
+  rows.insert(rows.end() - 1, Text("A", 11, 2));
+  host_.atKey.reset();
+  play(rows, 10);
+  for (int c = 4; c <= 9; ++c) EXPECT_TRUE(All(seen(), 8, 48 * (c - 4), 639, 48 * (c - 4) + 47, c)) << c;
+  EXPECT_TRUE(All(seen(), 8, 288, 639, 383, 10));
+  EXPECT_TRUE(All(seen(), 8, 384, 639, 479, 11));
+}
+
 TEST_F(Player, HeldTitlesStayWhileOnlyTheRowsBetweenThemScroll) {
   std::vector<Row> rows = {Title("T", 2, true), Title("B", 3, false, 2)};
   for (int c = 4; c <= 11; ++c) rows.push_back(Text("A", c));
