@@ -1,0 +1,287 @@
+// Stroke fonts: what the loader refuses, the glyph and text-run drawing
+// rules, and the five fonts that ship with the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/state.h"
+#include "platform/disk_error.h"
+#include "platform/host.h"
+#include "player/stroke_font.h"
+#include "toolkit/image.h"
+#include "toolkit/text.h"
+
+namespace glowtype {
+namespace {
+
+class QuietHost : public Host {
+ public:
+  QuietHost() { screen_.setGraphicsMode(); }
+  std::string pollKey() override { return ""; }
+  void waitDisplayCycles(int64_t) override {}
+  void waitVerticalRetrace() override {}
+  double timer() override { return 0; }
+  void tone(double, double) override {}
+  void chargeDrawing(int64_t ns) override { chargedNs += ns; }
+  uint32_t randomSeed() override { return 1; }
+  Screen& screen() override { return screen_; }
+  int64_t chargedNs = 0;
+
+ private:
+  Screen screen_;
+};
+
+// A font of our own: G = 3, 'A' an L of two strokes, 'B' one dot, every
+// other code 32-175 empty (E < S).
+std::vector<int16_t> SmallFontWords() {
+  std::vector<int16_t> w(3 + 2 * (175 - 33) + 2, 0);
+  w[0] = 3;
+  for (int code = 32; code <= 175; ++code) {
+    w[3 + 2 * (code - 33)] = 1;
+    w[3 + 2 * (code - 33) + 1] = 0;
+  }
+  auto glyph = [&](int code, std::vector<int16_t> strokes) {
+    w[3 + 2 * (code - 33)] = int16_t(w.size());
+    w.insert(w.end(), strokes.begin(), strokes.end());
+    w[3 + 2 * (code - 33) + 1] = int16_t(w.size() - 4);
+  };
+  glyph('A', {1, 2, 1, 12, 1, 12, 6, 12});
+  glyph('B', {3, 3, 3, 3});
+  return w;
+}
+
+std::string Bsave(const std::vector<int16_t>& words) {
+  std::vector<uint8_t> b = MakeBsave(words.data(), int(words.size()));
+  return std::string(b.begin(), b.end());
+}
+
+class StrokeFonts : public ::testing::Test {
+ protected:
+  StrokeFonts()
+      : dir_(MakeDir()), files(dir_, GLOWTYPE_SOURCE_DIR "/data"), m(host, files) {}
+  ~StrokeFonts() override { std::filesystem::remove_all(dir_); }
+
+  static std::string MakeDir() {
+    std::string t = (std::filesystem::temp_directory_path() / "strokefontXXXXXX").string();
+    return mkdtemp(t.data());
+  }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  // The pixels set to a colour other than 0.
+  int Lit() const {
+    int n = 0;
+    for (uint8_t p : m.screen.pixels) n += p != 0;
+    return n;
+  }
+
+  std::string dir_;
+  QuietHost host;
+  Files files;
+  Machine m;
+  StrokeFontArray font;
+};
+
+TEST_F(StrokeFonts, FileNamesFollowTheFontNumberAndOthersAreFontOne) {
+  const char* names[] = {"couriern.FFF", "century.FFF", "arial.FFF", "deco.FFF", "vogue.FFF"};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(FontFileName(n), names[n - 1]);
+  EXPECT_EQ(FontFileName(0), "couriern.FFF");
+  EXPECT_EQ(FontFileName(6), "couriern.FFF");
+}
+
+TEST_F(StrokeFonts, LoadRecordsTheBaseAndKeepsWordsBeyondTheData) {
+  font.words[20000] = 77;
+  Put("arial.FFF", Bsave(SmallFontWords()));
+  LoadFontFile(files, 3, font);
+  EXPECT_EQ(font.base, 3);
+  EXPECT_EQ(font.loadedFont, 3);
+  EXPECT_EQ(font.words[20000], 77);
+}
+
+TEST_F(StrokeFonts, DamagedFilesAreRefusedAndTheLoadedFontStays) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> bytes;
+  };
+  auto patched = [](int word, int16_t value) {
+    return [=] {
+      std::vector<int16_t> w = SmallFontWords();
+      w[word] = value;
+      return Bsave(w);
+    };
+  };
+  const int pairA = 3 + 2 * ('A' - 33);
+  const Case cases[] = {
+      {"wrong mark byte",
+       [] {
+         std::string b = Bsave(SmallFontWords());
+         b[0] = char(0xFC);
+         return b;
+       }},
+      {"more than 58002 data bytes", [] { return Bsave(std::vector<int16_t>(29002, 3)); }},
+      {"glyph table before word 0", patched(0, 1)},
+      {"glyph table past the array", patched(0, 28900)},
+      {"strokes past the array",
+       [=] {
+         std::vector<int16_t> w = SmallFontWords();
+         w[pairA] = 28998;
+         w[pairA + 1] = 28998;
+         return Bsave(w);
+       }},
+      {"strokes before word 0", patched(pairA, -8)},
+      {"code 175's strokes past the array",
+       [] {
+         std::vector<int16_t> w = SmallFontWords();
+         w[3 + 2 * (175 - 33)] = 28990;
+         w[3 + 2 * (175 - 33) + 1] = 28998;
+         return Bsave(w);
+       }},
+  };
+  Put("couriern.FFF", Bsave(SmallFontWords()));
+  LoadFontFile(files, 1, font);
+  const StrokeFontArray before = font;
+  for (const Case& c : cases) {
+    Put("century.FFF", c.bytes());
+    EXPECT_THROW(LoadFontFile(files, 2, font), DiskError) << c.what;
+    EXPECT_EQ(font.words, before.words) << c.what;
+    EXPECT_EQ(font.loadedFont, 1) << c.what;
+  }
+}
+
+TEST_F(StrokeFonts, AMissingFileIsADiskError) {
+  files.faults.missing.insert("deco.FFF");
+  EXPECT_THROW(LoadFontFile(files, 4, font), DiskError);
+}
+
+TEST_F(StrokeFonts, LoadFontClampsTheNumberToOneToFive) {
+  Glowtype g(m);
+  for (int n : {0, 6, -3}) {
+    g.fontNumber = n;
+    LoadFont(g);
+    EXPECT_EQ(g.fontNumber, 1);
+    EXPECT_EQ(g.strokeFont.loadedFont, 1);
+  }
+  g.fontNumber = 5;
+  LoadFont(g);
+  EXPECT_EQ(g.strokeFont.loadedFont, 5);
+  EXPECT_EQ(g.strokeFont.base, g.strokeFont.words[0]);
+}
+
+class SmallFont : public StrokeFonts {
+ protected:
+  SmallFont() {
+    Put("couriern.FFF", Bsave(SmallFontWords()));
+    LoadFontFile(files, 1, font);
+    GraphColor(m, 12, 0);
+  }
+};
+
+TEST_F(SmallFont, GlyphStrokesGoFromTheCellAndOriginInTheForegroundColour) {
+  DrawGlyph(m, font, 'A', 100, 50, 1);
+  for (int y = 52; y <= 62; ++y) EXPECT_EQ(m.screen.at(101, y), 12) << y;
+  for (int x = 101; x <= 106; ++x) EXPECT_EQ(m.screen.at(x, 62), 12) << x;
+  EXPECT_EQ(Lit(), 11 + 5);
+}
+
+TEST_F(SmallFont, DoubleHeightDoublesOnlyY) {
+  DrawGlyph(m, font, 'A', 100, 50, 2);
+  for (int y = 54; y <= 74; ++y) EXPECT_EQ(m.screen.at(101, y), 12) << y;
+  for (int x = 101; x <= 106; ++x) EXPECT_EQ(m.screen.at(x, 74), 12) << x;
+  EXPECT_EQ(m.screen.at(107, 74), 0);
+  EXPECT_EQ(Lit(), 21 + 5);
+}
+
+TEST_F(SmallFont, ABlankDrawsNothingAndStillTakesItsCell) {
+  EXPECT_TRUE(DrawTextRun(m, font, "B B", 1, 3, 0, 0, 1));
+  EXPECT_EQ(m.screen.at(3, 3), 12);
+  EXPECT_EQ(m.screen.at(67, 3), 12);
+  EXPECT_EQ(Lit(), 2);
+}
+
+TEST_F(SmallFont, RunsDrawOnlyPositionsInsideTheText) {
+  struct Case {
+    int first, last;
+    std::vector<int> dotsAtX;
+  };
+  const Case cases[] = {
+      {1, 2, {3, 35}}, {2, 2, {3}}, {0, 2, {35, 67}}, {2, 5, {3}}, {2, 1, {}}, {0, 0, {}}, {3, 3, {}},
+  };
+  for (const Case& c : cases) {
+    m.screen.pixels.fill(0);
+    DrawTextRun(m, font, "BB", c.first, c.last, 0, 0, 1);
+    EXPECT_EQ(Lit(), int(c.dotsAtX.size())) << c.first << ".." << c.last;
+    for (int x : c.dotsAtX) EXPECT_EQ(m.screen.at(x, 3), 12) << c.first << ".." << c.last;
+  }
+}
+
+TEST_F(SmallFont, AHookEndsTheRun) {
+  int before = 0, after = 0;
+  TextRunHooks stopBeforeSecond{[&] { return ++before < 2; }, nullptr};
+  EXPECT_FALSE(DrawTextRun(m, font, "BBB", 1, 3, 0, 0, 1, &stopBeforeSecond));
+  EXPECT_EQ(Lit(), 1);
+
+  m.screen.pixels.fill(0);
+  TextRunHooks stopAfterSecond{nullptr, [&] { return ++after < 2; }};
+  EXPECT_FALSE(DrawTextRun(m, font, "BBB", 1, 3, 0, 0, 1, &stopAfterSecond));
+  EXPECT_EQ(Lit(), 2);
+}
+
+// Every font that ships with the program.
+class ShippedFonts : public StrokeFonts, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedFonts, EveryTypedCodeHasStrokesInsideTheCellAndBand) {
+  LoadFontFile(files, GetParam(), font);
+  const auto& w = font.words;
+  for (int code = 32; code <= 175; ++code) {
+    if (code == 127) continue;
+    int s = w[font.base + 2 * (code - 33)], e = w[font.base + 2 * (code - 33) + 1];
+    if (code == 32) {
+      EXPECT_LT(e, s);
+      continue;
+    }
+    ASSERT_GE(e, s) << "code " << code << " has no strokes";
+    for (int t = s; t <= e; t += 4) {
+      for (int k : {t, t + 2}) {
+        EXPECT_GE(w[k], 1) << "code " << code;
+        EXPECT_LE(w[k], 30) << "code " << code;
+        EXPECT_GE(w[k + 1], 0) << "code " << code;
+        EXPECT_LE(w[k + 1], 46) << "code " << code;
+      }
+    }
+  }
+}
+
+TEST_P(ShippedFonts, TextsOfOneLengthEndOnTheSameX) {
+  LoadFontFile(files, GetParam(), font);
+  GraphColor(m, 15, 0);
+  DrawTextRun(m, font, "iiX", 1, 3, 10, 100, 1);
+  Screen narrow = m.screen;
+  m.screen.pixels.fill(0);
+  DrawTextRun(m, font, "WWX", 1, 3, 10, 100, 1);
+  for (int y = 100; y < 148; ++y)
+    for (int x = 74; x < 106; ++x) ASSERT_EQ(m.screen.at(x, y), narrow.at(x, y)) << x << "," << y;
+}
+
+TEST_P(ShippedFonts, CapitalsSitOnTheBaselineAboveTheUnderline) {
+  LoadFontFile(files, GetParam(), font);
+  GraphColor(m, 15, 0);
+  DrawGlyph(m, font, 'H', 0, 0, 1);
+  int top = 48, bottom = -1;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (m.screen.at(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_NEAR(bottom, 35, 1);
+  EXPECT_LT(bottom, 37);  // the underline's first row
+  EXPECT_NEAR(top, 7, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFive, ShippedFonts, ::testing::Range(1, 6));
+
+}  // namespace
+}  // namespace glowtype
