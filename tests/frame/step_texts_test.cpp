@@ -277,7 +277,9 @@ TEST_F(StepTexts, YesOrNoIsWrittenInItsColoursAtTheCursor) {
   };
   const int colours[] = {15, 10, 15, 14, 14, 0, 14, 14, 0, 15, 10, 15, 14};
   for (int i = 0; i < 13; ++i) {
-    if (colours[i]) EXPECT_EQ(ink(9 + i), colours[i]) << "cell " << i;
+    if (colours[i]) {
+      EXPECT_EQ(ink(9 + i), colours[i]) << "cell " << i;
+    }
   }
   EXPECT_EQ(m.foreground(), 14);
   EXPECT_EQ(m.background(), 0);
