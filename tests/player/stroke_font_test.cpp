@@ -250,7 +250,9 @@ TEST_P(ShippedFonts, EveryTypedCodeHasStrokesInsideTheCellAndBand) {
       for (int k : {t, t + 2}) {
         EXPECT_GE(w[k], 1) << "code " << code;
         EXPECT_LE(w[k], 30) << "code " << code;
-        EXPECT_GE(w[k + 1], 0) << "code " << code;
+        // From 3: the setup screen's sample box begins 2 pixels under its
+        // origin.
+        EXPECT_GE(w[k + 1], 3) << "code " << code;
         EXPECT_LE(w[k + 1], 46) << "code " << code;
       }
     }

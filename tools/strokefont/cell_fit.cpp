@@ -9,13 +9,18 @@ namespace {
 constexpr double kHersheyBaseline = 9;
 constexpr double kCellBaseline = 35;
 constexpr double kDeepest = 45;
+constexpr double kHighest = 3;
+constexpr double kHersheyCapLine = -12;
 constexpr double kCellCentre = 15.5;
 }  // namespace
 
-CellFit FitForFace(double maxY) {
+CellFit FitForFace(double minY, double maxY) {
   CellFit fit;
   double depth = maxY - kHersheyBaseline;
   if (depth > 0) fit.belowScale = std::min(fit.scale, (kDeepest - kCellBaseline) / depth);
+  double capCell = kCellBaseline + (kHersheyCapLine - kHersheyBaseline) * fit.scale;
+  double height = kHersheyCapLine - minY;
+  if (height > 0) fit.aboveCapScale = std::min(fit.scale, (capCell - kHighest) / height);
   return fit;
 }
 
@@ -28,6 +33,8 @@ std::vector<Stroke> FitGlyph(const Shape& glyph, const CellFit& fit) {
   auto cell = [&](Pt p) {
     double dy = p.y - kHersheyBaseline;
     double y = kCellBaseline + dy * (dy > 0 ? fit.belowScale : fit.scale);
+    if (p.y < kHersheyCapLine)
+      y = kCellBaseline + (kHersheyCapLine - kHersheyBaseline) * fit.scale + (p.y - kHersheyCapLine) * fit.aboveCapScale;
     double x = kCellCentre + (p.x - b.cx()) * sx;
     return std::array<int16_t, 2>{int16_t(std::lround(x)), int16_t(std::lround(y))};
   };

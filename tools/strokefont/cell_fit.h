@@ -19,11 +19,14 @@ struct Stroke {
 struct CellFit {
   double scale = 4.0 / 3.0;      // Hershey units to pixels above the baseline
   double belowScale = 4.0 / 3.0;  // and below it (script faces reach deeper)
+  double aboveCapScale = 4.0 / 3.0;  // and above the cap line (brackets, accents)
   double maxInkWidth = 27;        // wider glyphs are narrowed to this
 };
 
-// The fit of a face whose deepest descender reaches Hershey y maxY.
-CellFit FitForFace(double maxY);
+// The fit of a face whose glyphs reach from Hershey y minY to maxY: the
+// deepest descender ends at y 45 or above, the highest stroke at y 3 or
+// below (the setup screen's sample box starts 2 pixels under its origin).
+CellFit FitForFace(double minY, double maxY);
 
 // The strokes of a glyph in cell coordinates, in drawing order: each
 // polyline becomes its consecutive segments; points that round onto the

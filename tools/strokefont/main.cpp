@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cell_fit.h"
 #include "cp437_letters.h"
@@ -32,16 +33,20 @@ const FontChoice kFonts[] = {
 int MakeFont(const std::string& hersheyDir, const std::string& outDir, const FontChoice& choice) {
   using namespace strokefont;
   HersheyFace face = ReadHersheyFace(hersheyDir + "/" + choice.face + ".jhf");
-  double maxY = 0;
-  for (int c = 33; c <= 126; ++c) {
-    Bounds b = InkBounds(face[c]);
-    if (!b.empty && b.y1 > maxY) maxY = b.y1;
+  std::vector<Shape> shapes;
+  double minY = 0, maxY = 0;
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    shapes.push_back(ComposeGlyph(face, code, choice.style));
+    Bounds b = InkBounds(shapes.back());
+    // The face's own descenders set the depth; composed signs fit under it.
+    if (!b.empty && code < 127 && b.y1 > maxY) maxY = b.y1;
+    if (!b.empty && b.y0 < minY) minY = b.y0;
   }
-  CellFit fit = FitForFace(maxY);
+  CellFit fit = FitForFace(minY, maxY);
   GlyphSet glyphs;
   size_t segments = 0;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
-    glyphs[code - kFirstCode] = FitGlyph(ComposeGlyph(face, code, choice.style), fit);
+    glyphs[code - kFirstCode] = FitGlyph(shapes[code - kFirstCode], fit);
     segments += glyphs[code - kFirstCode].size();
   }
   std::vector<int16_t> words;
