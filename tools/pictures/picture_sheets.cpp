@@ -16,6 +16,7 @@
 #include "title_drawing.h"
 #include "toolkit/draw.h"
 #include "toolkit/image.h"
+#include "toolkit/text.h"
 
 int main(int argc, char** argv) {
   using namespace glowtype;
@@ -55,6 +56,19 @@ int main(int argc, char** argv) {
       GetImage(m, 195, 239, 436, 265, item, 0);
       PutImage(m, 195, 239, item, 0, PutMode::Preset);
       WritePng(m.screen, out + "/picture-vgaintro-highlight.png");
+      // The colour wave of the title animation in mid-run (phase 4, head
+      // at segment 300): settled dark grey, cooling grey, the bright front
+      // in white and the head in grey.
+      std::vector<Segment> title = TitleSegmentsOnScreen();
+      const int head = 300;
+      for (int k = 1; k <= head; ++k) {
+        int color = k <= head - 50 ? colors::kDarkGrey : k <= head - 38 ? colors::kGrey
+                    : k <= head - 13 ? colors::kWhite : colors::kGrey;
+        GraphColor(m, color, 0);
+        const Segment& s = title[k - 1];
+        GraphLine(m, s.x1, s.y1, s.x2, s.y2);
+      }
+      WritePng(m.screen, out + "/picture-vgaintro-wave.png");
     }
     {
       // Master format screen: the panel cleared and framed, the pieces

@@ -12,7 +12,6 @@ void DrawStePic(Canvas& c, const Fonts& f) {
   Machine& m = c.m;
   c.clear(kDesk);
   DrawBox(m, 4, 4, 635, 475, kLightBlue);
-  DrawBox(m, 6, 6, 633, 473, kLightBlue);
 
   StrokeStyle title{1.0, 2, 2};
   const char* heading = "Glowtype Setup";
@@ -53,7 +52,7 @@ void DrawStePic(Canvas& c, const Fonts& f) {
 
   // Labels and values: rows 25-29, columns 54-72.
   ShadowText(m, 504 - PixelTextWidth("Settings") / 2, 352, "Settings", kWhite, kBlack);
-  Well(m, {416, 378, 591, 469}, 2);
+  Well(m, {418, 380, 589, 466}, 2);
 }
 
 }  // namespace glowtype::pictures
