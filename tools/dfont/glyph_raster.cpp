@@ -51,18 +51,20 @@ GlyphRows RasterFace::Render(int code, int width) {
   GlyphRows rows{};
   Load(code, 1.0);
   int natural = std::clamp(int(std::lround(face_->glyph->advance.x / 64.0)) - 2, 1, kMaxWidth);
-  int room = std::min(width, kMaxWidth);
-  int shift = 0;
-  if (width < natural) {
-    Load(code, double(width + 2) / (natural + 2));
-  } else {
-    shift = (width - natural) / 2;
+  // The ink may use one pixel of the 2-pixel gap. A glyph too wide for
+  // that is narrowed as a whole; one that fits is only moved, because a
+  // hinted glyph narrowed by a pixel or two loses stroke weight.
+  int room = std::min(width + 1, kMaxWidth);
+  int ink = int(face_->glyph->bitmap.width);
+  if (ink > room) {
+    Load(code, double(room) / ink);
+    if (int(face_->glyph->bitmap.width) > room) Load(code, double(room - 1) / ink);
   }
   FT_GlyphSlot g = face_->glyph;
   const FT_Bitmap& bm = g->bitmap;
-  int left = std::max(0, g->bitmap_left) + shift;
-  // Ink that would stick out of the room is moved back into it.
-  if (left + int(bm.width) > std::max(room, int(bm.width))) left = std::max(0, room - int(bm.width));
+  int left = std::max(0, g->bitmap_left);
+  if (width > natural) left += (width - natural) / 2;
+  left = std::min(left, std::max(0, room - int(bm.width)));
   for (unsigned r = 0; r < bm.rows; ++r) {
     int row = baseline_ - g->bitmap_top + int(r);  // 0-based
     if (row < 0 || row >= kRows) continue;
