@@ -54,6 +54,13 @@ class SdlHostTest : public ::testing::Test {
     for (int i = 0; i < 30 && host->framesShown() == before; ++i) host->waitVerticalRetrace();
   }
 
+  // An idle look at the keyboard: the host's clock has caught up with the
+  // wall, so a stretch timed from here owes nothing from before.
+  void Idle() {
+    host->pollKey();
+    host->pollKey();
+  }
+
   std::unique_ptr<SdlHost> host;
 };
 
@@ -99,6 +106,7 @@ TEST_F(SdlHostTest, ShowsAFrameOnlyAfterAChange) {
 TEST_F(SdlHostTest, AtMostOneFrameAFrameTime) {
   LetAFramePass();
   const int64_t shown = host->framesShown();
+  Idle();
   const auto start = std::chrono::steady_clock::now();
   // Drawing and polling as fast as possible for a while.
   for (int i = 0; i < 2000; ++i) {
@@ -107,7 +115,8 @@ TEST_F(SdlHostTest, AtMostOneFrameAFrameTime) {
     host->pollKey();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(seconds, 0.099);  // the 100 ms charged were slept off
+  // The 100 ms charged were slept off (up to 1 ms at either end unslept).
+  EXPECT_GE(seconds, 0.100 - 0.0025);
   EXPECT_LE(host->framesShown() - shown, static_cast<int64_t>(seconds * 59.94) + 1);
 }
 
@@ -189,11 +198,13 @@ TEST_F(SdlHostTest, ClosingTheWindowSwitchesTheMachineOff) {
 }
 
 TEST_F(SdlHostTest, WaitsTakeTheirTime) {
+  Idle();
   const auto start = std::chrono::steady_clock::now();
   host->waitDisplayCycles(31469 / 10);  // 100 ms
   host->tone(440, 0.05);                // no sound device: a silent 50 ms
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(seconds, 0.149);
+  // The host may leave up to 1 ms unslept at either end of a stretch.
+  EXPECT_GE(seconds, 0.150 - 0.0025);
 }
 
 TEST_F(SdlHostTest, TimerIsTheTimeOfDayInTicks) {
@@ -209,11 +220,13 @@ TEST(SdlHostAudio, TonesPlayOnTheDummySoundCard) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlHost host;
   EXPECT_TRUE(host.hasAudio());
+  host.pollKey();
+  host.pollKey();
   const auto start = std::chrono::steady_clock::now();
   host.tone(523.25, 0.04);
   host.tone(0, 0.02);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(seconds, 0.059);
+  EXPECT_GE(seconds, 0.060 - 0.0025);
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ SdlHost::SdlHost(SdlHostOptions options) : frame_(kScreenPixels, 0xFF000000u) {
     }
   }
 
-  clock_origin_ns_ = WallNs();
   present();
+  clock_origin_ns_ = WallNs();
 }
 
 SdlHost::~SdlHost() {
@@ -207,12 +207,12 @@ void SdlHost::waitVerticalRetrace() {
 void SdlHost::chargeDrawing(int64_t nanoseconds) {
   clock_.add(nanoseconds);
   // Drawing comes in many small charges: look at the wall clock (and the
-  // window) only once a millisecond of them has gathered.
+  // window) only once a millisecond of them has gathered, and then sleep
+  // off all that is owed.
   if (clock_.now_ns - checked_now_ns_ < DeadlineClock::kSleepDebtNs) return;
-  checked_now_ns_ = clock_.now_ns;
   service();
   clock_.limitLag(WallNs() - clock_origin_ns_);
-  settle(DeadlineClock::kSleepDebtNs);
+  settle(0);
 }
 
 void SdlHost::settle(int64_t min_debt_ns) {
