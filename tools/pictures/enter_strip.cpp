@@ -51,7 +51,7 @@ std::vector<int16_t> EnterStrip(Canvas& c, const Fonts& f) {
   StrokeStyle big{0.72, 2, 2};
   StrokeText(m, *f.roman, x + 112, y + 6, "Press Enter", kYellow, big);
   StrokeText(m, *f.roman, x + 112, y + 42, "to edit", kYellow, big);
-  PixelText(m, x + 112, y + 86, "the highlighted one", kLightGreen);
+  PixelText(m, x + 112, y + 86, "the highlighted message", kLightGreen);
 
   std::vector<int16_t> words(GetImageWords(kStripWidth, kStripHeight));
   GetImage(m, x, y, x + kStripWidth - 1, y + kStripHeight - 1, words, 0);

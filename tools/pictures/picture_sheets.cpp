@@ -1,14 +1,16 @@
 // Contact sheets of the pictures: each picture with the areas the program
 // draws into outlined (magenta: must stay clear, light green: the program
-// saves or highlights what the picture holds there), the title drawing's
-// extent on the title screen, and the picker's strip put where the picker
-// puts it; and two screens as the program builds them from the pictures:
-// the main menu with item 1 highlighted, and the master format screen
-// with the three legend pieces it re-uses.
+// saves or highlights what the picture holds there) and the title drawing's
+// extent on the title screen; and three screens as the program builds them from the pictures:
+// the main menu with item 1 highlighted (and the title wave in mid-run),
+// the master format screen with the three legend pieces it re-uses, and
+// the message picker with the strip.
 //
 //   picture_sheets OUTDIR [DATADIR]   writes OUTDIR/picture-<name>.png
+// (OUTDIR is made if missing; DATADIR, where the fonts are, defaults to data/).
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "pictures.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   std::string out = argv[1];
   std::string data = argc > 2 ? argv[2] : GLOWTYPE_DATA_DIR;
   try {
+    std::filesystem::create_directories(out);
     Canvas canvas(data);
     Fonts fonts(canvas.files);
     for (const PictureJob& job : AllPictures()) {
@@ -92,14 +95,27 @@ int main(int argc, char** argv) {
       for (size_t i = 0; i < saved.size(); ++i) PutImage(m, pieces[i].toX, pieces[i].toY, saved[i], 0, PutMode::Pset);
       WritePng(m.screen, out + "/picture-edscreen-master.png");
     }
-    // The strip over the picker's black panel.
-    std::vector<int16_t> strip = EnterStrip(canvas, fonts);
-    Machine& m = canvas.m;
-    canvas.clear(colors::kBlack);
-    DrawBox(m, 192, 77, 639, 358, colors::kWhite);
-    PutImage(m, kStripX, kStripY, strip, 0, PutMode::Xor);
-    DrawBox(m, kStripX - 1, kStripY - 1, kStripX + kStripWidth, kStripY + kStripHeight, colors::kLightMagenta);
-    WritePng(m.screen, out + "/picture-enterlin.png");
+    {
+      // The picker over the editor screen: its panel, texts, list box and
+      // the strip put with exclusive-or where the picker puts it.
+      std::vector<int16_t> strip = EnterStrip(canvas, fonts);
+      DrawEdScreen(canvas, fonts);
+      Machine& m = canvas.m;
+      FillBox(m, 192, 77, 639, 357, colors::kBlack);
+      DrawBox(m, 192, 77, 639, 358, colors::kWhite);
+      const char* lines[] = {"Please select a message from the list", "that appears in the box on the right.", "",
+                             "A preview of the first 14 lines of each", "message appears in the Entry Window on",
+                             "the left side of the screen."};
+      GraphColor(m, colors::kLightGreen, colors::kBlack);
+      for (int i = 0; i < 6; ++i) {
+        if (*lines[i] == 0) continue;
+        GraphLocate(m, 7 + i, 26);
+        GraphPrint(m, lines[i]);
+      }
+      PutImage(m, kStripX, kStripY, strip, 0, PutMode::Xor);
+      DrawBox(m, 535, 82, 634, 315, colors::kLightCyan);
+      WritePng(m.screen, out + "/picture-enterlin.png");
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "picture_sheets: %s\n", e.what());
     return 1;
