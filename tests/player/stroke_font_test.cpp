@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,38 @@ TEST_F(StrokeFonts, DamagedFilesAreRefusedAndTheLoadedFontStays) {
     EXPECT_EQ(font.words, before.words) << c.what;
     EXPECT_EQ(font.loadedFont, 1) << c.what;
   }
+}
+
+TEST_F(StrokeFonts, AFontThatLoadsKeepsEveryCodesStrokesInsideTheArray) {
+  // Small fonts with random table words: each one either is refused or
+  // gives indexes the drawing can follow without leaving the array.
+  std::mt19937 rng(7);
+  int loaded = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int16_t> w = SmallFontWords();
+    for (int k = 0; k < 3; ++k) {
+      int word = int(rng() % 290);
+      w[word] = int16_t(int(rng() % 60000) - 30000) / (rng() % 2 ? 1 : 100);
+    }
+    Put("vogue.FFF", Bsave(w));
+    try {
+      LoadFontFile(files, 5, font);
+    } catch (const DiskError&) {
+      continue;
+    }
+    ++loaded;
+    for (int code = 32; code <= 175; ++code) {
+      int i = font.base + 2 * (code - 33);
+      ASSERT_GE(i, 0);
+      ASSERT_LE(i + 1, kStrokeFontWords - 1);
+      for (int t = font.words[i]; t <= font.words[i + 1]; t += 4) {
+        ASSERT_GE(t, 0) << "code " << code;
+        ASSERT_LE(t + 3, kStrokeFontWords - 1) << "code " << code;
+      }
+      DrawGlyph(m, font, code, 0, 0, 2);
+    }
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 TEST_F(StrokeFonts, AMissingFileIsADiskError) {
