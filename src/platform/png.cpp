@@ -1,0 +1,68 @@
+#include "platform/png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/disk_error.h"
+
+namespace glowtype {
+
+namespace {
+uint8_t Scale6(uint8_t v) { return static_cast<uint8_t>((v & 63) * 255 / 63); }
+}  // namespace
+
+void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height, const Palette& palette,
+                     const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw DiskError("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    throw DiskError("cannot write " + path);
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const DacColor& c = palette[indices[static_cast<size_t>(y) * width + x] & 15];
+      row[x * 3] = Scale6(c.red);
+      row[x * 3 + 1] = Scale6(c.green);
+      row[x * 3 + 2] = Scale6(c.blue);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(f) != 0) throw DiskError("cannot write " + path);
+}
+
+void WritePng(const Screen& screen, const std::string& path) {
+  std::vector<uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
+  WritePngIndices(indices, kScreenWidth, kScreenHeight, screen.dac, path);
+}
+
+RgbImage DecodePng(std::string_view bytes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) throw DiskError("not a PNG picture");
+  image.format = PNG_FORMAT_RGB;
+  RgbImage out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    throw DiskError("damaged PNG picture");
+  }
+  return out;
+}
+
+}  // namespace glowtype

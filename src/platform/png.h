@@ -1,0 +1,30 @@
+// PNG files of the screen: written through the DAC palette for captures
+// and contact sheets, read back as colour indices for the background
+// pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace glowtype {
+
+// Writes the screen as an 8-bit RGB PNG (6-bit DAC values scaled to 0-255).
+// Throws DiskError when the file cannot be written.
+void WritePng(const Screen& screen, const std::string& path);
+// Writes any width x height frame of colour indices through a palette.
+void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height, const Palette& palette,
+                     const std::string& path);
+
+// Decodes a PNG held in memory into RGB triples. Throws DiskError for a
+// file that is not a readable PNG.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // width * height * 3
+};
+RgbImage DecodePng(std::string_view bytes);
+
+}  // namespace glowtype

@@ -1,0 +1,175 @@
+#include "platform/sim/sim_host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/disk_error.h"
+#include "platform/png.h"
+#include "platform/raw_capture.h"
+#include "platform/screen_text.h"
+
+namespace glowtype {
+
+namespace {
+
+constexpr int64_t kNsPerMs = 1'000'000;
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+constexpr int64_t kNsPerDay = 86'400 * kNsPerSecond;
+// The BIOS tick: the timer chip's 1 193 182 Hz divided by 65 536, 18.2065 a second.
+constexpr int64_t kTimerHz = 1'193'182;
+constexpr int64_t kTickDivisor = 65'536;
+// Scan lines of 1/31469 s; frames of 1/59.94 s (100 000 000 000 / 5 994 ns).
+constexpr int64_t kScanLinesPerSecond = 31'469;
+constexpr int64_t kFrameNumerator = 100'000'000'000;
+constexpr int64_t kFrameDenominator = 5'994;
+
+}  // namespace
+
+SimHost::SimHost(SimOptions options)
+    : options_(options),
+      limit_ns_(static_cast<int64_t>(std::llround(options.maxSeconds * 1e9))) {}
+
+void SimHost::setScript(std::vector<SimToken> tokens) {
+  tokens_ = std::move(tokens);
+  next_ = 0;
+  key_offered_ = false;
+  previous_done_ns_ = now_ns_;
+}
+
+void SimHost::typeKey(const std::string& key) {
+  if (static_cast<int>(buffer_.size()) < kKeyBufferSize) buffer_.push_back(key);
+}
+
+std::string SimHost::pollKey() {
+  runScript();
+  if (buffer_.empty()) {
+    advanceBy(kPollStepNs);
+    return "";
+  }
+  std::string key = std::move(buffer_.front());
+  buffer_.pop_front();
+  if (key_offered_) {
+    // A scripted key is offered only into an empty buffer, so the first key
+    // read after it is offered is that key.
+    key_offered_ = false;
+    previous_done_ns_ = now_ns_;
+    ++next_;
+    runScript();
+  }
+  return key;
+}
+
+void SimHost::waitDisplayCycles(int64_t cycles) {
+  if (cycles <= 0) return;
+  advanceBy((cycles * kNsPerSecond + kScanLinesPerSecond / 2) / kScanLinesPerSecond);
+}
+
+void SimHost::waitVerticalRetrace() {
+  // The first frame boundary after now.
+  const int64_t frame = now_ns_ * kFrameDenominator / kFrameNumerator + 1;
+  advanceTo((frame * kFrameNumerator + kFrameDenominator - 1) / kFrameDenominator);
+}
+
+double SimHost::timer() {
+  advanceBy(kPollStepNs);
+  const __int128 ticks = static_cast<__int128>(timeOfDayNs()) * kTimerHz / (kTickDivisor * kNsPerSecond);
+  return static_cast<double>(ticks) * kTickDivisor / kTimerHz;
+}
+
+void SimHost::tone(double freq_hz, double seconds) {
+  tones.push_back({freq_hz, seconds});
+  if (seconds > 0) advanceBy(std::llround(seconds * 1e9));
+}
+
+void SimHost::chargeDrawing(int64_t nanoseconds) {
+  if (nanoseconds > 0) advanceBy(nanoseconds);
+}
+
+uint32_t SimHost::randomSeed() {
+  // The time of day in ticks, as the program would seed itself, mixed with
+  // the run's seed so that runs differ only when asked to.
+  const auto ticks =
+      static_cast<uint32_t>(static_cast<__int128>(timeOfDayNs()) * kTimerHz / (kTickDivisor * kNsPerSecond));
+  return options_.seed * 2654435761u ^ ticks;
+}
+
+int64_t SimHost::timeOfDayNs() const {
+  return (options_.startTime_s % 86'400 * kNsPerSecond + now_ns_) % kNsPerDay;
+}
+
+void SimHost::advanceTo(int64_t target_ns) {
+  runScript();
+  for (;;) {
+    int64_t step_to = std::min(target_ns, limit_ns_);
+    const int64_t event = nextEventNs();
+    if (event > now_ns_ && event < step_to) step_to = event;
+    if (step_to > now_ns_) now_ns_ = step_to;
+    runScript();
+    if (now_ns_ >= limit_ns_) throw HostShutdown{124};
+    if (now_ns_ >= target_ns) return;
+  }
+}
+
+int64_t SimHost::nextEventNs() const {
+  if (next_ >= tokens_.size()) return -1;
+  const SimToken& t = tokens_[next_];
+  switch (t.kind) {
+    case SimToken::Kind::Key:
+      if (key_offered_ || !buffer_.empty()) return -1;
+      return previous_done_ns_ + options_.keyGap_ms * kNsPerMs;
+    case SimToken::Kind::Wait:
+      return previous_done_ns_ + t.wait_ms * kNsPerMs;
+    default:
+      return now_ns_;
+  }
+}
+
+void SimHost::runScript() {
+  while (next_ < tokens_.size()) {
+    const SimToken& t = tokens_[next_];
+    switch (t.kind) {
+      case SimToken::Kind::Key:
+        // Done when the program reads it (pollKey).
+        if (key_offered_ || !buffer_.empty() || now_ns_ < previous_done_ns_ + options_.keyGap_ms * kNsPerMs) return;
+        buffer_.push_back(t.key);
+        key_offered_ = true;
+        return;
+      case SimToken::Kind::Wait: {
+        const int64_t end = previous_done_ns_ + t.wait_ms * kNsPerMs;
+        if (now_ns_ < end) return;
+        previous_done_ns_ = end;
+        ++next_;
+        break;
+      }
+      case SimToken::Kind::Stop:
+        ++next_;
+        throw HostShutdown{0};
+      default:
+        capture(t);
+        previous_done_ns_ = now_ns_;
+        ++next_;
+        break;
+    }
+  }
+}
+
+void SimHost::capture(const SimToken& token) {
+  // A capture that cannot be written is the script's trouble, not the
+  // program's: it is reported and the run goes on.
+  try {
+    if (token.kind == SimToken::Kind::Shot) {
+      WritePng(screen_, token.file);
+    } else if (token.kind == SimToken::Kind::Raw) {
+      WriteRawCapture(screen_, token.file);
+    } else if (token.kind == SimToken::Kind::Text) {
+      std::ofstream out(token.file, std::ios::binary | std::ios::trunc);
+      for (const std::string& line : ScreenText(screen_)) out << line << '\n';
+      if (!out) throw DiskError("cannot write " + token.file);
+    }
+  } catch (const DiskError& error) {
+    std::fprintf(stderr, "glowtype-sim: capture not written: %s\n", error.what());
+  }
+}
+
+}  // namespace glowtype

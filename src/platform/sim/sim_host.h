@@ -1,0 +1,108 @@
+// The simulated host: a virtual clock, keys from a script and captures of
+// the screen. Virtual time moves only by waits (exactly their length), by
+// the charged cost of drawing and by a small fixed step at every poll that
+// finds no key and every clock read, so that every polling loop moves on
+// and a run is the same every time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/screen.h"
+
+namespace glowtype {
+
+struct SimOptions {
+  int64_t keyGap_ms = 250;          // between taking one scripted key and offering the next
+  double maxSeconds = 600;          // virtual seconds before HostShutdown{124}
+  int64_t startTime_s = 12 * 3600;  // time of day at the start, seconds since midnight
+  uint32_t seed = 1;
+};
+
+struct SimToken {
+  enum class Kind { Key, Wait, Shot, Raw, Text, Stop };
+  Kind kind = Kind::Key;
+  std::string key;      // Key: the key text
+  int64_t wait_ms = 0;  // Wait
+  std::string file;     // Shot, Raw, Text: where the capture goes
+  friend bool operator==(const SimToken&, const SimToken&) = default;
+};
+
+// A token the script cannot carry out.
+struct SimScriptError : std::runtime_error {
+  explicit SimScriptError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The tokens of a script, separated by blanks (tabs and line ends count as
+// blanks; "#" outside a quoted text starts a comment up to the line end).
+// A quoted text becomes one key token per character. Throws SimScriptError.
+std::vector<SimToken> ParseSimTokens(std::string_view script);
+
+// "HH:MM:SS" as seconds since midnight; throws SimScriptError.
+int64_t ParseTimeOfDay(std::string_view text);
+
+// One tone the speaker sounded.
+struct SimTone {
+  double freq_hz;
+  double seconds;
+};
+
+class SimHost : public Host {
+ public:
+  static constexpr int kKeyBufferSize = 15;
+  // The step of a poll that finds no key and of a clock read.
+  static constexpr int64_t kPollStepNs = 500'000;
+
+  explicit SimHost(SimOptions options = {});
+
+  void setScript(std::vector<SimToken> tokens);
+
+  std::string pollKey() override;
+  void waitDisplayCycles(int64_t cycles) override;
+  void waitVerticalRetrace() override;
+  double timer() override;
+  void tone(double freq_hz, double seconds) override;
+  void chargeDrawing(int64_t nanoseconds) override;
+  uint32_t randomSeed() override;
+  Screen& screen() override { return screen_; }
+
+  // Virtual nanoseconds since the start of the run.
+  int64_t nowNs() const { return now_ns_; }
+  // True when every token of the script was carried out.
+  bool scriptDone() const { return next_ >= tokens_.size(); }
+  // Puts a key straight into the keyboard buffer, as a typist would; it is
+  // dropped when the buffer is full.
+  void typeKey(const std::string& key);
+  size_t keysWaiting() const { return buffer_.size(); }
+  // Every tone sounded, in order.
+  std::vector<SimTone> tones;
+
+ private:
+  // Moves virtual time to target, carrying out the script on the way.
+  void advanceTo(int64_t target_ns);
+  void advanceBy(int64_t ns) { advanceTo(now_ns_ + ns); }
+  // Carries out every token that can be carried out at the current time.
+  void runScript();
+  // When the current token can next make progress by time alone (-1: it
+  // cannot, it waits for the program to read a key).
+  int64_t nextEventNs() const;
+  void capture(const SimToken& token);
+  int64_t timeOfDayNs() const;
+
+  SimOptions options_;
+  Screen screen_;
+  int64_t now_ns_ = 0;
+  int64_t limit_ns_;
+  std::deque<std::string> buffer_;
+  std::vector<SimToken> tokens_;
+  size_t next_ = 0;             // the token being carried out
+  int64_t previous_done_ns_ = 0;  // when the token before it was done
+  bool key_offered_ = false;    // the current key token's key is in the buffer
+};
+
+}  // namespace glowtype

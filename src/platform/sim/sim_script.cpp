@@ -1,0 +1,177 @@
+// The token script of the simulated host: the key names of the key
+// convention, typed texts, waits, captures and the stop.
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "platform/screen_text.h"
+#include "platform/sim/sim_host.h"
+
+namespace glowtype {
+
+namespace {
+
+std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string Plain(int code) { return std::string(1, static_cast<char>(code)); }
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A whole decimal number in [lo, hi], or -1.
+int64_t Number(std::string_view s, int64_t lo, int64_t hi) {
+  int64_t v = -1;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return -1;
+  return v;
+}
+
+// The key text of a key name ("" when the word names no key). Names of
+// more than one letter are matched without regard to case.
+std::string NamedKey(std::string_view word) {
+  struct Named {
+    const char* name;
+    std::string key;
+  };
+  static const Named names[] = {
+      {"esc", Plain(27)},        {"enter", Plain(13)},      {"tab", Plain(9)},         {"backspace", Plain(8)},
+      {"space", Plain(32)},      {"up", Extended(72)},      {"down", Extended(80)},    {"left", Extended(75)},
+      {"right", Extended(77)},   {"home", Extended(71)},    {"end", Extended(79)},     {"pgup", Extended(73)},
+      {"pgdn", Extended(81)},    {"ins", Extended(82)},     {"del", Extended(83)},     {"alt+i", Extended(23)},
+  };
+  const std::string lower = Lower(word);
+  for (const Named& n : names)
+    if (lower == n.name) return n.key;
+  if (lower.size() >= 2 && lower[0] == 'f') {
+    const int64_t n = Number(lower.substr(1), 1, 10);
+    if (n > 0) return Extended(static_cast<int>(58 + n));  // F1-F10 = 59-68
+  }
+  if (lower.starts_with("shift+f")) {
+    const int64_t n = Number(lower.substr(7), 1, 10);
+    if (n > 0) return Extended(static_cast<int>(83 + n));  // Shift+F1-F10 = 84-93
+  }
+  if (lower.size() == 6 && lower.starts_with("ctrl+") && lower[5] >= 'a' && lower[5] <= 'z')
+    return Plain(lower[5] - 'a' + 1);
+  return "";
+}
+
+SimToken KeyToken(std::string key) {
+  SimToken t;
+  t.kind = SimToken::Kind::Key;
+  t.key = std::move(key);
+  return t;
+}
+
+// The length of the UTF-8 character that starts with lead (0: not a lead byte).
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 6) return 2;
+  if ((lead >> 4) == 14) return 3;
+  if ((lead >> 3) == 30) return 4;
+  return 0;
+}
+
+// One typed key per character of a UTF-8 text, in code page 437.
+void TypeText(std::string_view text, std::vector<SimToken>& out) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t len = Utf8Length(static_cast<unsigned char>(text[i]));
+    if (len == 0 || i + len > text.size()) throw SimScriptError("the text is not UTF-8: \"" + std::string(text) + "\"");
+    const std::string code = Utf8ToCp437(text.substr(i, len));
+    if (code.size() != 1)
+      throw SimScriptError("no code page 437 key for \"" + std::string(text.substr(i, len)) + "\"");
+    out.push_back(KeyToken(code));
+    i += len;
+  }
+}
+
+SimToken WordToken(std::string_view word) {
+  const auto colon = word.find(':');
+  if (colon != std::string_view::npos && colon > 0) {
+    const std::string head = Lower(word.substr(0, colon));
+    const std::string_view arg = word.substr(colon + 1);
+    SimToken t;
+    if (head == "char") {
+      const int64_t n = Number(arg, 1, 255);
+      if (n < 0) throw SimScriptError("char:N wants a code 1-255: " + std::string(word));
+      return KeyToken(Plain(static_cast<int>(n)));
+    }
+    if (head == "wait") {
+      t.kind = SimToken::Kind::Wait;
+      t.wait_ms = Number(arg, 0, int64_t{1} << 40);
+      if (t.wait_ms < 0) throw SimScriptError("wait:MS wants milliseconds: " + std::string(word));
+      return t;
+    }
+    if (head == "shot" || head == "raw" || head == "text") {
+      t.kind = head == "shot" ? SimToken::Kind::Shot : head == "raw" ? SimToken::Kind::Raw : SimToken::Kind::Text;
+      t.file = std::string(arg);
+      if (t.file.empty()) throw SimScriptError(head + ": wants a file name");
+      return t;
+    }
+  }
+  if (Lower(word) == "stop") {
+    SimToken t;
+    t.kind = SimToken::Kind::Stop;
+    return t;
+  }
+  // A single character stands for itself: "Y", "n", "1".
+  if (Utf8Length(static_cast<unsigned char>(word[0])) == word.size()) {
+    const std::string code = Utf8ToCp437(word);
+    if (code.size() == 1) return KeyToken(code);
+  }
+  std::string key = NamedKey(word);
+  if (key.empty()) throw SimScriptError("unknown token: " + std::string(word));
+  return KeyToken(std::move(key));
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::vector<SimToken> ParseSimTokens(std::string_view script) {
+  std::vector<SimToken> out;
+  size_t i = 0;
+  while (i < script.size()) {
+    const char c = script[i];
+    if (Blank(c)) {
+      ++i;
+    } else if (c == '#') {
+      while (i < script.size() && script[i] != '\n') ++i;
+    } else if (c == '"') {
+      std::string text;
+      ++i;
+      bool closed = false;
+      while (i < script.size()) {
+        if (script[i] == '\\' && i + 1 < script.size() && (script[i + 1] == '"' || script[i + 1] == '\\')) {
+          text += script[i + 1];
+          i += 2;
+        } else if (script[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          text += script[i++];
+        }
+      }
+      if (!closed) throw SimScriptError("a text without its closing quote: \"" + text);
+      TypeText(text, out);
+    } else {
+      const size_t start = i;
+      while (i < script.size() && !Blank(script[i])) ++i;
+      out.push_back(WordToken(script.substr(start, i - start)));
+    }
+  }
+  return out;
+}
+
+int64_t ParseTimeOfDay(std::string_view text) {
+  const int64_t h = text.size() == 8 && text[2] == ':' && text[5] == ':' ? Number(text.substr(0, 2), 0, 23) : -1;
+  const int64_t m = h < 0 ? -1 : Number(text.substr(3, 2), 0, 59);
+  const int64_t s = m < 0 ? -1 : Number(text.substr(6, 2), 0, 59);
+  if (s < 0) throw SimScriptError("a time of day is HH:MM:SS: " + std::string(text));
+  return h * 3600 + m * 60 + s;
+}
+
+}  // namespace glowtype
