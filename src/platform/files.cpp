@@ -155,6 +155,11 @@ void Files::write(std::string_view name, std::string_view bytes) {
   }
 }
 
+bool Files::isDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
 bool Files::exists(std::string_view name) {
   if (name.empty()) return false;
   try {

@@ -55,6 +55,9 @@ class Files {
   // search (sorted by name here, so the order is the same everywhere).
   std::vector<DirEntry> list(std::string_view pattern);
 
+  // True when path names an existing folder (for the hosts' command lines).
+  static bool isDirectory(const std::string& path);
+
   const std::string& currentDir() const { return currentDir_; }
   const std::string& dataDir() const { return dataDir_; }
 
