@@ -2,8 +2,6 @@
 // digits), y (3 digits) and colour (2 digits); each table ends with "X". A
 // later record may redraw a word of an earlier one in another colour: the
 // interface font's advance widths are chosen so that it lands exactly.
-#include <stdexcept>
-
 #include "frame/step_texts.h"
 
 namespace glowtype {
@@ -173,7 +171,9 @@ const std::vector<std::string> kStepTables[7] = {
 }  // namespace
 
 const std::vector<std::string>& StepTextTable(int tableNumber) {
-  if (tableNumber < 1 || tableNumber > 7) throw std::out_of_range("step text table " + std::to_string(tableNumber));
+  // No screen asks for another number; if one did, it would draw nothing.
+  static const std::vector<std::string> kNone = {"X"};
+  if (tableNumber < 1 || tableNumber > 7) return kNone;
   return kStepTables[tableNumber - 1];
 }
 

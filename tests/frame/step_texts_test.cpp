@@ -179,6 +179,7 @@ TEST_F(StepTexts, TheSevenTablesHoldTheirRecordsAndEnd) {
     EXPECT_EQ(read.back(), "X");
   }
   EXPECT_EQ(StepTextTable(5)[20], "Main Menu.50334915");
+  EXPECT_EQ(StepTextTable(8), (std::vector<std::string>{"X"}));
 }
 
 TEST_F(StepTexts, ARedrawnWordLandsExactlyOnItsPixels) {
