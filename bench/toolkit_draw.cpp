@@ -1,0 +1,108 @@
+// The real cost of the toolkit's drawing into the frame (the virtual cost
+// charged to the host is a separate matter): lines, a whole-screen fill,
+// a screen of text and image puts.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/sim/sim_host.h"
+#include "toolkit/draw.h"
+#include "toolkit/image.h"
+#include "toolkit/machine.h"
+#include "toolkit/text.h"
+
+namespace glowtype {
+namespace {
+
+struct Bench {
+  SimHost host{SimOptions{}};
+  Files files{"/tmp", ""};
+  Machine m{host, files};
+  Bench() { m.screen.setGraphicsMode(); }
+};
+
+void BM_GraphLineRandom(benchmark::State& state) {
+  Bench b;
+  std::mt19937 rng(1);
+  std::vector<int> c(4096);
+  for (int& v : c) v = static_cast<int>(rng() % 640);
+  size_t i = 0;
+  for (auto _ : state) {
+    GraphColor(b.m, static_cast<int>(i & 15), 0);
+    GraphLine(b.m, c[i % 4096], c[(i + 1) % 4096] % 480, c[(i + 2) % 4096], c[(i + 3) % 4096] % 480);
+    i += 4;
+  }
+  benchmark::DoNotOptimize(b.m.screen.pixels.data());
+}
+BENCHMARK(BM_GraphLineRandom);
+
+// Across the screen: horizontal, diagonal (corner to corner) and steep.
+void BM_GraphLineAcross(benchmark::State& state) {
+  Bench b;
+  const int kind = static_cast<int>(state.range(0));
+  GraphColor(b.m, 14, 0);
+  for (auto _ : state) {
+    if (kind == 0) GraphLine(b.m, 0, 240, 639, 240);
+    if (kind == 1) GraphLine(b.m, 0, 0, 639, 479);
+    if (kind == 2) GraphLine(b.m, 300, 0, 340, 479);
+    if (kind == 3) GraphLine(b.m, -2000, -1000, 2639, 1479);  // mostly off the screen
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GraphLineAcross)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+void BM_FillBoxScreen(benchmark::State& state) {
+  Bench b;
+  int c = 0;
+  for (auto _ : state) {
+    FillBox(b.m, 0, 0, 639, 479, c++ & 15);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FillBoxScreen);
+
+// 30 rows of 80 characters, without scrolling.
+void BM_GraphPrintScreen(benchmark::State& state) {
+  Bench b;
+  const std::string row(80, 'W');
+  for (auto _ : state) {
+    for (int r = 1; r <= 30; ++r) {
+      GraphLocate(b.m, r, 1);
+      GraphPrint(b.m, r == 30 ? row.substr(0, 79) : row);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GraphPrintScreen);
+
+// A main-menu item (242 x 27) and a whole-screen image.
+void BM_PutImage(benchmark::State& state) {
+  Bench b;
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.m.screen.at(x, y) = static_cast<uint8_t>((x ^ y) & 15);
+  std::vector<int16_t> img(GetImageWords(w, h));
+  GetImage(b.m, 0, 0, w - 1, h - 1, img, 0);
+  const PutMode mode = state.range(2) ? PutMode::Xor : PutMode::Pset;
+  for (auto _ : state) {
+    PutImage(b.m, 640 - w, 480 - h, img, 0, mode);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PutImage)->Args({242, 27, 0})->Args({242, 27, 1})->Args({640, 480, 0});
+
+void BM_GetImage(benchmark::State& state) {
+  Bench b;
+  std::vector<int16_t> img(GetImageWords(242, 27));
+  for (auto _ : state) {
+    GetImage(b.m, 100, 100, 341, 126, img, 0);
+    benchmark::DoNotOptimize(img.data());
+  }
+}
+BENCHMARK(BM_GetImage);
+
+}  // namespace
+}  // namespace glowtype
