@@ -190,7 +190,10 @@ std::vector<DirEntry> Files::list(std::string_view pattern) {
     uint8_t attribute = 0;
     std::error_code e2;
     if (it->is_directory(e2)) attribute |= 16;
-    if (::access(it->path().c_str(), W_OK) != 0) attribute |= 1;
+    // Read-only is the file's own mode (no write bit at all), not whether
+    // this user may write it: root may write anything.
+    struct stat st {};
+    if (::stat(it->path().c_str(), &st) == 0 && (st.st_mode & 0222) == 0) attribute |= 1;
     if (!file.empty() && file[0] == '.') attribute |= 2;
     out.push_back({dos, attribute});
   }

@@ -1,0 +1,187 @@
+// The files module: names without regard to case, atomic replacement,
+// DiskError on every failure, the data-file fallback, the DOS listing and
+// the injected faults.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace glowtype {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "glowtype-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    fs::create_directories(root / "cur");
+    fs::create_directories(root / "data");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  void put(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  std::string get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(root / "cur")) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path root;
+  Files files{"", ""};
+  Files make() { return Files((root / "cur").string(), (root / "data").string()); }
+};
+
+TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
+  put(root / "cur" / "Hello.Mes", "bytes");
+  Files f = make();
+  EXPECT_EQ(f.read("HELLO.MES"), "bytes");
+  EXPECT_EQ(f.read("hello.mes"), "bytes");
+  EXPECT_TRUE(f.exists("hELLO.mES"));
+  EXPECT_FALSE(f.exists("HELLO.ME"));
+}
+
+TEST_F(FilesTest, WriteReplacesTheFileOfAnyCaseAndCreatesNewOnesAsNamed) {
+  put(root / "cur" / "Config.Dat", "old");
+  Files f = make();
+  f.write("CONFIG.DAT", "new");
+  f.write("New.MES", "fresh");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Config.Dat", "New.MES"}));
+  EXPECT_EQ(get(root / "cur" / "Config.Dat"), "new");
+  EXPECT_EQ(get(root / "cur" / "New.MES"), "fresh");
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  put(root / "cur" / "MSG.MES", "the old message");
+  Files f = make();
+  f.faults.diskFullAfterBytes = 5;
+  EXPECT_THROW(f.write("msg.mes", "a much longer new message"), DiskError);
+  EXPECT_EQ(get(root / "cur" / "MSG.MES"), "the old message");
+  EXPECT_EQ(names(), std::vector<std::string>{"MSG.MES"});
+  // The count goes on: the disk stays full for later writes.
+  EXPECT_THROW(f.write("other.mes", "x"), DiskError);
+  EXPECT_FALSE(f.exists("other.mes"));
+  f.faults.diskFullAfterBytes = -1;
+  f.write("other.mes", "x");
+  EXPECT_EQ(f.read("OTHER.MES"), "x");
+}
+
+TEST_F(FilesTest, WriteOfExactlyTheRoomLeftSucceeds) {
+  Files f = make();
+  f.faults.diskFullAfterBytes = 4;
+  f.write("A.DAT", "1234");
+  EXPECT_EQ(f.read("a.dat"), "1234");
+  // A full disk still takes an empty file, but not one more byte.
+  f.write("B.DAT", "");
+  EXPECT_THROW(f.write("C.DAT", "x"), DiskError);
+}
+
+TEST_F(FilesTest, EveryFailureIsADiskError) {
+  fs::create_directories(root / "cur" / "FOLDER");
+  Files f = make();
+  EXPECT_THROW(f.read("MISSING.MES"), DiskError);
+  EXPECT_THROW(f.read("FOLDER"), DiskError);
+  EXPECT_THROW(f.remove("MISSING.MES"), DiskError);
+  EXPECT_THROW(f.read("../cur/x"), DiskError);
+  EXPECT_THROW(f.write("sub/x.mes", "x"), DiskError);
+  EXPECT_THROW(f.write("", "x"), DiskError);
+  EXPECT_THROW(f.readData("NONE.FFF"), DiskError);
+  EXPECT_FALSE(f.exists(""));
+  EXPECT_FALSE(f.exists("FOLDER"));
+  Files nowhere((root / "gone").string(), "");
+  EXPECT_THROW(nowhere.write("X.MES", "x"), DiskError);
+  EXPECT_TRUE(nowhere.list("*.*").empty());
+}
+
+TEST_F(FilesTest, DataFilesComeFromTheCurrentFolderFirstThenTheDataFolder) {
+  put(root / "data" / "arial.FFF", "shipped");
+  put(root / "data" / "dfont.fnt", "shipped font");
+  put(root / "cur" / "DFONT.FNT", "local font");
+  Files f = make();
+  EXPECT_EQ(f.readData("ARIAL.fff"), "shipped");
+  EXPECT_EQ(f.readData("dfont.fnt"), "local font");
+  // The user's files are only ever the current folder's.
+  EXPECT_THROW(f.read("arial.FFF"), DiskError);
+  Files noFallback((root / "cur").string(), "");
+  EXPECT_THROW(noFallback.readData("arial.FFF"), DiskError);
+}
+
+TEST_F(FilesTest, RemoveDeletesTheFileOfAnyCase) {
+  put(root / "cur" / "Gone.Mes", "x");
+  Files f = make();
+  f.remove("GONE.MES");
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(FilesTest, ListingGivesUpperCaseDosNamesSortedWithTheirAttributes) {
+  put(root / "cur" / "b.mes", "");
+  put(root / "cur" / "A.MES", "");
+  put(root / "cur" / "locked.mes", "");
+  ::chmod((root / "cur" / "locked.mes").c_str(), 0444);
+  put(root / "cur" / "longername.mes", "");  // no 8.3 form: not listed
+  put(root / "cur" / "x.mess", "");          // extension too long
+  put(root / "cur" / "two.dots.mes", "");
+  put(root / "cur" / "config.dat", "");
+  put(root / "cur" / ".hidden", "");
+  fs::create_directories(root / "cur" / "dir.mes");
+  Files f = make();
+
+  const std::vector<DirEntry> mes = f.list("*.MES");
+  std::vector<std::pair<std::string, int>> got;
+  for (const DirEntry& e : mes) got.emplace_back(e.name, e.attribute);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"A.MES", 0}, {"B.MES", 0}, {"DIR.MES", 16}, {"LOCKED.MES", 1}}));
+
+  std::vector<std::string> all;
+  for (const DirEntry& e : f.list("*.*")) all.push_back(e.name);
+  EXPECT_EQ(all, (std::vector<std::string>{"A.MES", "B.MES", "CONFIG.DAT", "DIR.MES", "LOCKED.MES"}));
+}
+
+TEST_F(FilesTest, ListingPatternsWithQuestionMarksAndStars) {
+  for (const char* n : {"AB.MES", "AC.MES", "ABC.MES", "NOEXT", "A.M"}) put(root / "cur" / n, "");
+  Files f = make();
+  auto list = [&](const char* pattern) {
+    std::vector<std::string> out;
+    for (const DirEntry& e : f.list(pattern)) out.push_back(e.name);
+    return out;
+  };
+  EXPECT_EQ(list("A?.MES"), (std::vector<std::string>{"AB.MES", "AC.MES"}));
+  EXPECT_EQ(list("a*.mes"), (std::vector<std::string>{"AB.MES", "ABC.MES", "AC.MES"}));
+  EXPECT_EQ(list("*.M"), std::vector<std::string>{"A.M"});
+  EXPECT_EQ(list("*.M*"), (std::vector<std::string>{"A.M", "AB.MES", "ABC.MES", "AC.MES"}));
+  EXPECT_EQ(list("*"), std::vector<std::string>{"NOEXT"});
+  EXPECT_EQ(list("ABC.MES"), std::vector<std::string>{"ABC.MES"});
+}
+
+TEST_F(FilesTest, InjectedFaultsHideFilesAndFailReads) {
+  put(root / "cur" / "CONFIG.DAT", "x");
+  put(root / "cur" / "FILECONF.DAT", "y");
+  put(root / "data" / "arial.FFF", "z");
+  Files f = make();
+  f.faults.missing = {"config.dat", "ARIAL.FFF"};
+  f.faults.failRead = {"fileconf.dat"};
+  EXPECT_FALSE(f.exists("CONFIG.DAT"));
+  EXPECT_THROW(f.read("CONFIG.DAT"), DiskError);
+  EXPECT_THROW(f.readData("arial.fff"), DiskError);
+  EXPECT_TRUE(f.list("CONFIG.DAT").empty());
+  EXPECT_TRUE(f.exists("FILECONF.DAT"));
+  EXPECT_THROW(f.read("FILECONF.DAT"), DiskError);
+}
+
+}  // namespace
+}  // namespace glowtype
