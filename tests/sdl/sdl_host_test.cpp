@@ -54,6 +54,15 @@ class SdlHostTest : public ::testing::Test {
     for (int i = 0; i < 30 && host->framesShown() == before; ++i) host->waitVerticalRetrace();
   }
 
+  // The next key, polling as a program does for up to 50 ms (the host
+  // takes in window events only every few ms while idle); "" when none.
+  std::string NextKey() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    std::string key;
+    while (key.empty() && std::chrono::steady_clock::now() < until) key = host->pollKey();
+    return key;
+  }
+
   // An idle look at the keyboard: the host's clock has caught up with the
   // wall, so a stretch timed from here owes nothing from before.
   void Idle() {
@@ -65,7 +74,7 @@ class SdlHostTest : public ::testing::Test {
 };
 
 TEST_F(SdlHostTest, StartsWithAnEmptyKeyboardAndABlackFrame) {
-  EXPECT_EQ(host->pollKey(), "");
+  EXPECT_EQ(NextKey(), "");
   EXPECT_EQ(host->shownFrame().size(), static_cast<size_t>(kScreenPixels));
   EXPECT_EQ(host->shownFrame()[0], 0xFF000000u);
   EXPECT_GE(host->framesShown(), 1);
@@ -145,27 +154,27 @@ TEST_F(SdlHostTest, EventsBecomeKeyTexts) {
     } else {
       PushKeyDown(c.sym, c.scancode, c.mod);
     }
-    EXPECT_EQ(host->pollKey(), c.want) << c.name;
-    EXPECT_EQ(host->pollKey(), "") << c.name << " gave a second key";
+    EXPECT_EQ(NextKey(), c.want) << c.name;
+    EXPECT_EQ(NextKey(), "") << c.name << " gave a second key";
   }
 }
 
 TEST_F(SdlHostTest, TextOnItsOwnIsTyped) {
   PushText("\xC3\xB1");  // an input method may send text without a key
-  EXPECT_EQ(host->pollKey(), "\xA4");
+  EXPECT_EQ(NextKey(), "\xA4");
 }
 
 TEST_F(SdlHostTest, AltEnterTogglesFullScreenAndNeverReachesTheProgram) {
   const bool before = host->fullscreen();
   PushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
   Type(SDLK_x, SDL_SCANCODE_X, KMOD_NONE, "x");
-  EXPECT_EQ(host->pollKey(), "x");
-  EXPECT_EQ(host->pollKey(), "");
+  EXPECT_EQ(NextKey(), "x");
+  EXPECT_EQ(NextKey(), "");
   // The dummy driver may refuse full screen; when it takes it, a second
   // Alt+Enter goes back.
   if (host->fullscreen() != before) {
     PushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT);
-    EXPECT_EQ(host->pollKey(), "");
+    EXPECT_EQ(NextKey(), "");
     EXPECT_EQ(host->fullscreen(), before);
   }
 }
@@ -175,17 +184,18 @@ TEST_F(SdlHostTest, TheBufferHoldsFifteenKeysAndDropsTheRest) {
                            "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"};
   for (const char* letter : letters) PushText(letter);
   host->pumpEvents();
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(host->pollKey(), letters[i]) << i;
-  EXPECT_EQ(host->pollKey(), "");
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(NextKey(), letters[i]) << i;
+  EXPECT_EQ(NextKey(), "");
   // Room again once the program has read them.
   PushText("z");
-  EXPECT_EQ(host->pollKey(), "z");
+  EXPECT_EQ(NextKey(), "z");
 }
 
 TEST_F(SdlHostTest, ClosingTheWindowSwitchesTheMachineOff) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
+  host->pumpEvents();  // the host's next look at the window
   try {
     host->pollKey();
     FAIL() << "no HostShutdown";

@@ -21,6 +21,10 @@ constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr int64_t kSpinNs = 200'000;
 // Long sleeps are cut into slices so that the window stays alive.
 constexpr int64_t kSliceNs = 5'000'000;
+// An idle poll sleeps this long, and looks at the window's events when
+// this long has passed since the last look.
+constexpr int64_t kIdleSleepNs = 1'000'000;
+constexpr int64_t kIdlePumpNs = 4'000'000;
 constexpr int kAudioRate = 44100;
 constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
@@ -93,16 +97,20 @@ int64_t SdlHost::WallNs() {
 // ---- keys -----------------------------------------------------------------
 
 std::string SdlHost::pollKey() {
-  service();
   if (keys_.empty() && screen_.changes == changes_at_poll_) {
     // Nothing typed and nothing drawn since the last look: the program is
-    // waiting for a key. Block briefly on the event queue rather than spin.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 1)) handle(event);
+    // waiting for a key. Sleep a millisecond rather than spin, and take in
+    // the window's events only every few of them: asking the window
+    // system costs more than the sleep, and a key a few ms late is not seen.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(kIdleSleepNs));
+    if (WallNs() - last_pump_wall_ns_ >= kIdlePumpNs) pumpEvents();
     clock_.catchUp(WallNs() - clock_origin_ns_);
+    if (closed_) throw HostShutdown{0};
+    presentWhenDue();
+  } else {
+    service();
   }
   changes_at_poll_ = screen_.changes;
-  if (closed_) throw HostShutdown{0};
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -110,6 +118,7 @@ std::string SdlHost::pollKey() {
 }
 
 void SdlHost::pumpEvents() {
+  last_pump_wall_ns_ = WallNs();
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
 }
@@ -166,8 +175,11 @@ void SdlHost::toggleFullscreen() {
 void SdlHost::service() {
   pumpEvents();
   if (closed_) throw HostShutdown{0};
-  const int64_t wall = WallNs();
-  if ((screen_.changes != shown_changes_ || redraw_) && wall - last_frame_wall_ns_ >= kFrameNs) present();
+  presentWhenDue();
+}
+
+void SdlHost::presentWhenDue() {
+  if ((screen_.changes != shown_changes_ || redraw_) && WallNs() - last_frame_wall_ns_ >= kFrameNs) present();
 }
 
 void SdlHost::present() {

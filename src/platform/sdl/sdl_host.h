@@ -62,6 +62,9 @@ class SdlHost : public Host {
   void service();
   void handle(const SDL_Event& event);
   void pushKey(std::string key);
+  // Shows the frame when it changed (or the window needs it) and a frame
+  // period has passed since the last one.
+  void presentWhenDue();
   void present();
   // Sleeps until the virtual clock when it is more than min_debt_ns ahead.
   void settle(int64_t min_debt_ns);
@@ -86,6 +89,7 @@ class SdlHost : public Host {
   std::deque<std::string> keys_;
   bool drop_next_text_ = false;  // the text of a key already taken as a key
   bool closed_ = false;
+  int64_t last_pump_wall_ns_ = 0;
 
   DeadlineClock clock_;
   int64_t clock_origin_ns_ = 0;
