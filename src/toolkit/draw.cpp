@@ -1,6 +1,8 @@
 #include "toolkit/draw.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -22,7 +24,42 @@ void Finish(Machine& m, int64_t pixels, int64_t nsPerPixel) {
 }
 
 // Sets every pixel of the line in colour c; returns how many it set.
+int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c);
+
+// The line rule for a line whose ends are both on the screen (so all of
+// it is): no clipping tests, the pixel pointer stepped directly.
+int64_t OnScreenLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
+  const bool steep = std::abs(x2 - x1) <= std::abs(y2 - y1);
+  // Order the ends along the major axis.
+  if (steep ? y1 > y2 : x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int a = steep ? std::abs(x2 - x1) : std::abs(y2 - y1);
+  const int b = steep ? y2 - y1 : x2 - x1;
+  const int minorSign = steep ? (x2 > x1 ? 1 : -1) : (y2 > y1 ? 1 : -1);
+  const ptrdiff_t majorStep = steep ? kScreenWidth : 1;
+  const ptrdiff_t minorStep = steep ? minorSign : minorSign * kScreenWidth;
+  uint8_t* p = &screen.pixels[y1 * kScreenWidth + x1];
+  int err = 2 * a - b;
+  *p = c;
+  for (int i = 0; i < b; ++i) {
+    p += majorStep;
+    if (err < 0) {
+      err += 2 * a;
+    } else {
+      p += minorStep;
+      err += 2 * (a - b);
+    }
+    *p = c;
+  }
+  return int64_t{b} + 1;
+}
+
 int64_t SolidLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
+  // A horizontal line sets the same pixels as one run of the row.
+  if (y1 == y2 && x1 != x2) return Span(screen, std::min(x1, x2), std::max(x1, x2), y1, c);
+  if (x1 != x2 && OnScreen(x1, y1) && OnScreen(x2, y2)) return OnScreenLine(screen, x1, y1, x2, y2, c);
   int64_t count = 0;
   uint8_t* pixels = screen.pixels.data();
   WalkLine(x1, y1, x2, y2, [&](int x, int y, int) {

@@ -6,6 +6,7 @@
 
 #include "platform/disk_error.h"
 #include "platform/draw_cost.h"
+#include "toolkit/bit_spread.h"
 
 namespace glowtype {
 
@@ -38,26 +39,41 @@ uint8_t Combine(uint8_t s, uint8_t i) {
   if constexpr (Mode == PutMode::Or) return static_cast<uint8_t>(s | i);
 }
 
-// Draws the planar rows of an image (data: its first slice byte) with its
-// top left at (x, y), clipped to the screen. Returns the pixels drawn.
+// The same for eight pixels in one word (one colour index a byte).
+template <PutMode Mode>
+uint64_t Combine8(uint64_t s, uint64_t i) {
+  if constexpr (Mode == PutMode::Pset) return i;
+  if constexpr (Mode == PutMode::Preset) return i ^ 0x0F0F0F0F0F0F0F0Full;
+  if constexpr (Mode == PutMode::Xor) return s ^ i;
+  if constexpr (Mode == PutMode::And) return s & i;
+  if constexpr (Mode == PutMode::Or) return s | i;
+}
+
+// Draws the planar rows of an image (its first slice byte at byte
+// dataByte of words) with its top left at (x, y), clipped to the screen.
+// Returns the pixels drawn.
 template <PutMode Mode>
 int64_t PutRows(Screen& screen, int x, int y, int w, int h, const int16_t* words, int64_t dataByte) {
   const int slice = SliceBytes(w);
   const int colFrom = std::max(0, -x), colTo = std::min(w, kScreenWidth - x);  // image columns on screen
   const int rowFrom = std::max(0, -y), rowTo = std::min(h, kScreenHeight - y);
   if (colFrom >= colTo || rowFrom >= rowTo) return 0;
-  uint8_t planes[4][kScreenWidth / 8 + 1];
   for (int r = rowFrom; r < rowTo; ++r) {
     const int64_t rowByte = dataByte + int64_t{r} * 4 * slice;
-    for (int p = 0; p < 4; ++p)
-      for (int b = colFrom / 8; b <= (colTo - 1) / 8; ++b) planes[p][b] = ByteAt(words, rowByte + int64_t{p} * slice + b);
     uint8_t* out = &screen.pixels[(y + r) * kScreenWidth + x];
-    for (int c = colFrom; c < colTo; ++c) {
-      const int b = c >> 3;
-      const unsigned bit = 7 - (c & 7);
-      const uint8_t i = static_cast<uint8_t>(((planes[0][b] >> bit) & 1) | (((planes[1][b] >> bit) & 1) << 1) |
-                                             (((planes[2][b] >> bit) & 1) << 2) | (((planes[3][b] >> bit) & 1) << 3));
-      out[c] = Combine<Mode>(out[c], i);
+    for (int b = colFrom / 8; b <= (colTo - 1) / 8; ++b) {
+      const uint64_t colors = kBitSpread[ByteAt(words, rowByte + b)] |
+                              kBitSpread[ByteAt(words, rowByte + slice + b)] << 1 |
+                              kBitSpread[ByteAt(words, rowByte + 2 * slice + b)] << 2 |
+                              kBitSpread[ByteAt(words, rowByte + 3 * slice + b)] << 3;
+      const int c0 = b * 8;
+      if (c0 >= colFrom && c0 + 8 <= colTo) {
+        Store8(out + c0, Combine8<Mode>(Load8(out + c0), colors));
+        continue;
+      }
+      // A byte cut by the screen's edge or the image's width.
+      for (int c = std::max(c0, colFrom); c < std::min(c0 + 8, colTo); ++c)
+        out[c] = Combine<Mode>(out[c], static_cast<uint8_t>(colors >> (8 * (c - c0)) & 15));
     }
   }
   return int64_t{colTo - colFrom} * (rowTo - rowFrom);

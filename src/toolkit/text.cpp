@@ -5,6 +5,7 @@
 
 #include "platform/bios_font.h"
 #include "platform/draw_cost.h"
+#include "toolkit/bit_spread.h"
 #include "toolkit/drawn_color.h"
 
 namespace glowtype {
@@ -31,8 +32,9 @@ void DrawGlyph(Screen& screen, int row, int col, int code, uint8_t fg, uint8_t b
   if (x0 >= 0 && x0 + 8 <= kScreenWidth && y0 >= 0 && y0 + kCellHeight <= kScreenHeight) {
     uint8_t* p = &screen.pixels[y0 * kScreenWidth + x0];
     for (int r = 0; r < kCellHeight; ++r, p += kScreenWidth) {
-      const unsigned bits = glyph[r];
-      for (int b = 0; b < 8; ++b) p[b] = (bits & (0x80u >> b)) ? fg : bg;
+      // Each scan line of the cell is one 8-byte store.
+      const uint64_t ones = kBitSpread[glyph[r]];
+      Store8(p, ones * fg | (kBitSpread[0xFF] - ones) * bg);
     }
     return;
   }
