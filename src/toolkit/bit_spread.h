@@ -19,6 +19,14 @@ inline constexpr std::array<uint64_t, 256> kBitSpread = [] {
   return t;
 }();
 
+// The inverse for one plane: bit `plane` of each of eight colour indices
+// gathered into a byte, the first pixel in bit 7. The multiplication moves
+// bit 0 of byte i to bit 63 - i without any two terms meeting.
+inline uint8_t GatherPlane(uint64_t eightPixels, int plane) {
+  const uint64_t bits = (eightPixels >> plane) & 0x0101010101010101ull;
+  return static_cast<uint8_t>((bits * 0x8040201008040201ull) >> 56);
+}
+
 inline uint64_t Load8(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);

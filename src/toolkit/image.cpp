@@ -79,6 +79,21 @@ int64_t PutRows(Screen& screen, int x, int y, int w, int h, const int16_t* words
   return int64_t{colTo - colFrom} * (rowTo - rowFrom);
 }
 
+// The plane bytes of the `count` pixels from (x, y) that a screen edge or
+// the image's width cuts: pixels off the screen are saved as colour 0, and
+// the bits past the width stay 0.
+void GatherCut(const Screen& screen, int x, int y, int count, uint8_t planes[4]) {
+  unsigned bits[4] = {0, 0, 0, 0};
+  const bool rowOn = y >= 0 && y < kScreenHeight;
+  for (int i = 0; i < count && rowOn; ++i) {
+    if (x + i < 0 || x + i >= kScreenWidth) continue;
+    const unsigned color = screen.at(x + i, y);
+    for (int p = 0; p < 4; ++p)
+      if (color & (1u << p)) bits[p] |= 0x80u >> i;
+  }
+  for (int p = 0; p < 4; ++p) planes[p] = static_cast<uint8_t>(bits[p]);
+}
+
 }  // namespace
 
 int GetImageWords(int width, int height) { return 2 + height * 2 * SliceBytes(width); }
@@ -100,20 +115,16 @@ void GetImage(Machine& m, int x1, int y1, int x2, int y2, std::vector<int16_t>& 
     const bool rowOn = y >= 0 && y < kScreenHeight;
     const int64_t rowByte = 4 + int64_t{r} * 4 * slice;
     for (int b = 0; b < slice; ++b) {
-      // The four plane bytes of eight pixels. Pixels off the screen are
-      // saved as colour 0; bits past the width stay 0.
-      unsigned planes[4] = {0, 0, 0, 0};
-      for (int bit = 0; bit < 8 && rowOn; ++bit) {
-        const int c = b * 8 + bit;
-        const int x = x1 + c;
-        if (c >= w) break;
-        if (x < 0 || x >= kScreenWidth) continue;
-        const unsigned color = m.screen.pixels[y * kScreenWidth + x];
-        const unsigned mask = 0x80u >> bit;
-        for (int p = 0; p < 4; ++p)
-          if (color & (1u << p)) planes[p] |= mask;
+      // The four plane bytes of eight pixels.
+      uint8_t planes[4];
+      const int xFirst = x1 + b * 8;
+      if (rowOn && b * 8 + 8 <= w && xFirst >= 0 && xFirst + 8 <= kScreenWidth) {
+        const uint64_t eight = Load8(&m.screen.pixels[y * kScreenWidth + xFirst]);
+        for (int p = 0; p < 4; ++p) planes[p] = GatherPlane(eight, p);
+      } else {
+        GatherCut(m.screen, xFirst, y, std::min(8, w - b * 8), planes);
       }
-      for (int p = 0; p < 4; ++p) SetByteAt(base, rowByte + int64_t{p} * slice + b, static_cast<uint8_t>(planes[p]));
+      for (int p = 0; p < 4; ++p) SetByteAt(base, rowByte + int64_t{p} * slice + b, planes[p]);
     }
     if (rowOn) onScreen += std::max(0, std::min(x2, kScreenWidth - 1) - std::max(x1, 0) + 1);
   }
