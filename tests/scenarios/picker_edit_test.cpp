@@ -1,0 +1,98 @@
+// Loading a message from the picker into the editor, saving it back, and
+// Shift+F5 with each answer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scenarios/editor_cells.h"
+#include "scenarios/picker_messages.h"
+#include "setup/program_config.h"
+#include "support/sim_run.h"
+
+namespace glowtype {
+namespace {
+
+const std::string kChange = "Down Enter wait:500 ";
+
+void Prepare(SimFolder& folder) {
+  ProgramConfig c;
+  c.justify = 1;
+  folder.writeFile("config.dat", FormatConfig(c));
+}
+
+TEST(PickerEdit, LoadThenSaveUnderTheSameNameGivesTheSameFile) {
+  SimFolder folder;
+  Prepare(folder);
+  // A message made in the editor: a centred line, a PAUSE line, a fade.
+  folder.run("Down Down Enter wait:500 Esc F1 \"HELLO\" Down F7 \"5\" Enter Shift+F3 \"i\" "
+             "Shift+F9 \"round\" Enter wait:300 stop");
+  const std::string saved = folder.readFile("ROUND.MES");
+  ASSERT_FALSE(saved.empty());
+
+  SimResult r = folder.run(kChange + "Enter wait:500 Shift+F9 Enter wait:200 Y wait:300 stop");
+  EXPECT_EQ(folder.readFile("ROUND.MES"), saved);
+  EXPECT_EQ(Cells(r.textRow(3), 7, 13), "    ROUND    ");
+  EXPECT_NE(r.textRow(7).find("Line  1  "), std::string::npos);
+}
+
+TEST(PickerEdit, LoadedMessageSkipsTheMasterFormatAndKeepsTheLegend) {
+  SimFolder folder;
+  Prepare(folder);
+  WriteMessage(folder.dir(), "ABC", {"FIRST", "SECOND"});
+  SimResult r = folder.run(kChange + "Enter wait:500 stop");
+  EXPECT_EQ(Cells(r.textRow(15), 3, 6), "FIRST ");
+  EXPECT_EQ(CellColor(r, 15, 8), 15);
+  EXPECT_EQ(Cells(r.textRow(16), 3, 6), "SECOND");
+  EXPECT_EQ(Cells(r.textRow(3), 7, 13), "    ABC      ");
+  EXPECT_EQ(r.textRow(6).find("The current master format"), std::string::npos);
+  // After a preview the "Load Message" legend is still there.
+  r = folder.run(kChange + "Enter wait:500 Shift+F10 wait:1000 Space wait:1000 stop");
+  bool legend = false;
+  for (int x = 465; x <= 615; ++x)
+    for (int y = 232; y <= 251; ++y) legend |= r.pixel(x, y) != 0;
+  EXPECT_TRUE(legend);
+}
+
+TEST(PickerEdit, ShiftF5AsksAndEachAnswerDoesItsOwnThing) {
+  SimFolder folder;
+  Prepare(folder);
+  WriteMessage(folder.dir(), "A", {"A"});
+  const std::string original = folder.readFile("A.MES");
+
+  // C and Esc stay in the editor.
+  SimResult r = folder.run(kChange + "Enter wait:300 End \"X\" Shift+F5 C Shift+F5 Esc wait:300 stop");
+  EXPECT_EQ(Cells(r.textRow(15), 3, 3), "AX ");
+  EXPECT_EQ(CellColor(r, 15, 5), 15);
+  EXPECT_EQ(r.textRow(12).find("Do You Want To Save"), std::string::npos);
+
+  r = folder.run(kChange + "Enter wait:300 Shift+F5 wait:300 stop");
+  EXPECT_NE(r.textRow(12).find("Do You Want To Save This Message First? (Y)es, (N)o, or (C)ancel."),
+            std::string::npos);
+
+  // N: the picker at once, nothing saved.
+  r = folder.run(kChange + "Enter wait:300 End \"X\" Shift+F5 N wait:500 stop");
+  EXPECT_EQ(folder.readFile("A.MES"), original);
+  EXPECT_NE(r.textRow(7).find("Please select a message from the list"), std::string::npos);
+
+  // Y: the save dialog with the message's name, then the picker.
+  r = folder.run(kChange + "Enter wait:300 End \"X\" Shift+F5 Y wait:300 Enter wait:300 Y wait:500 stop");
+  EXPECT_EQ(folder.readFile("A.MES"), " 7 \r\nAX\r\n 015011100  0  0  0 1 2011 1\r\n \r\n 015011100  0  0  0 0 0011 1\r\n 1 \r\n");
+  EXPECT_NE(r.textRow(7).find("Please select a message from the list"), std::string::npos);
+
+  // Enter then loads it again.
+  r = folder.run(kChange + "Enter wait:500 stop");
+  EXPECT_EQ(Cells(r.textRow(15), 3, 3), "AX ");
+  EXPECT_EQ(CellColor(r, 15, 5), 15);
+}
+
+TEST(PickerEdit, ShiftF5DoesNothingForANewMessage) {
+  SimFolder folder;
+  Prepare(folder);
+  SimResult r = folder.run("Down Down Enter wait:500 Esc \"A\" Shift+F5 wait:300 stop");
+  EXPECT_EQ(r.textRow(12).find("Do You Want To Save"), std::string::npos);
+  EXPECT_EQ(Cells(r.textRow(15), 3, 2), "A ");
+  EXPECT_EQ(CellColor(r, 15, 4), 15);
+}
+
+}  // namespace
+}  // namespace glowtype
