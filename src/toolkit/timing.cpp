@@ -28,12 +28,14 @@ void RetraceWait(Machine& m, int n) {
 
 void WaitVerticalRetrace(Machine& m) { m.host.waitVerticalRetrace(); }
 
-int CpuSpeed(Machine&) {
-  const unsigned ticks = static_cast<unsigned>(LoopTicks());
-  if (ticks == 0) return 0;
+int SpeedFigure(int ticks) {
+  const auto t = static_cast<uint16_t>(ticks);
+  if (t == 0) return 0;
   // Unsigned 16-bit divisions: the figure 23 593 / (100 x ticks), rounded.
-  return static_cast<int>(static_cast<uint16_t>((23593u / ticks + 50u) / 100u));
+  return static_cast<uint16_t>(static_cast<uint16_t>(23593u / t + 50u) / 100u);
 }
+
+int CpuSpeed(Machine&) { return SpeedFigure(LoopTicks()); }
 
 double Timer(Machine& m) { return m.host.timer(); }
 

@@ -31,6 +31,11 @@ TEST_F(Machines, RetraceWaitTakesVirtualTime) {
   EXPECT_NEAR(static_cast<double>(host.nowNs() - before), 50e9 / 31469, 2000);
 }
 
+TEST(SpeedFigure, FifteenOrMoreMeansOneTo16Ticks) {
+  const int cases[][2] = {{0, 0}, {1, 236}, {2, 118}, {6, 39}, {16, 15}, {17, 14}, {236, 1}, {473, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(SpeedFigure(c[0]), c[1]) << c[0] << " ticks";
+}
+
 TEST_F(Machines, CpuSpeedIsTheFigureOfAFastMachine) {
   EXPECT_GE(CpuSpeed(m), 15);
   EXPECT_EQ(CpuSpeed(m), CpuSpeed(m));

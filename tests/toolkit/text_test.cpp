@@ -161,6 +161,14 @@ TEST_F(Text, BellSoundsAToneAndLeavesTheScreen) {
   EXPECT_GT(host.tones[0].seconds, 0);
   EXPECT_EQ(m.screen.changes, changes);
   Cursor(1, 1);
+
+  // Code 11 goes to the teletype too, written in colour 0 on colour 0.
+  FillBox(m, 0, 0, 639, 479, 5);
+  GraphColor(m, 14, 1);
+  GraphPrint(m, "\v");
+  EXPECT_TRUE(CellIs(1, 1, 0));
+  Cursor(1, 2);
+  EXPECT_EQ(host.tones.size(), 1u);
 }
 
 TEST_F(Text, OneChargeOf16MicrosecondsACharacter) {
@@ -190,6 +198,14 @@ TEST_F(Text, ScrollWindowMovesTheCellsOfItsWindow) {
   ScrollWindow(m, 256, 256 + 4, 256 + 20, 256 + 0, 256 + 21, 256 + 79);
   for (int col = 0; col < 80; ++col) ASSERT_TRUE(CellIs(20, col, 4) && CellIs(21, col, 4)) << col;
   EXPECT_EQ(ScreenTextRow(m.screen, 22), std::string(80, 'W'));
+
+  // More lines than the window has rows clear it too; a window reaching
+  // past the screen stops at its edge.
+  ScrollWindow(m, 9, 6, 24, 70, 26, 200);
+  for (int row = 24; row <= 26; ++row)
+    for (int col = 70; col < 80; ++col) ASSERT_TRUE(CellIs(row, col, 6)) << row << "," << col;
+  EXPECT_EQ(ScreenTextRow(m.screen, 25).substr(0, 70), std::string(70, 'Z'));
+  EXPECT_EQ(ScreenTextRow(m.screen, 27), std::string(80, 'B'));
 }
 
 }  // namespace
