@@ -109,18 +109,22 @@ TEST_F(SetupScreenRun, TheSampleIsDrawnInTheChosenColours) {
   }
 }
 
-// A key in the middle of the sample stops it; the sample starts again from
-// its first row in the new place.
+// A key in the middle of the sample stops it at once (after the letter
+// being drawn), and the sample starts again from its first row in the new
+// place.
 TEST_F(SetupScreenRun, AKeyInTheMiddleOfTheSampleRestartsIt) {
-  // Speed 25%: each letter is followed by about 0.24 s.
+  // Speed 25%: each letter is followed by about 0.24 s, so row 1 is done
+  // after 0.96 s and F1 comes (at 1.45 s) in the middle of row 2, which
+  // would last until 1.91 s. The run is cut at 1.8 s.
   folder.writeFile("config.dat", Config("2", "0", "15", "4", "1", "none", "M"));
-  const auto r = setup("wait:1200 F1 wait:400 stop");
-  // Right: the letters start at x 220. The Center letters (from x 144)
-  // were wiped, and rows 2-5 were not reached again.
-  EXPECT_EQ(startup::CountColor(r, 67, 197, 219, 408, 15), 0);
-  EXPECT_GT(startup::CountColor(r, 220, 197, 348, 240, 15), 10);
-  EXPECT_EQ(startup::CountColor(r, 67, 245, 348, 408, 15), 0);
+  const auto r = folder.run("wait:1200 F1", {"--max-seconds", "1.8", "--", "s"});
+  EXPECT_EQ(r.status, 124);
   EXPECT_NE(r.textRow(25).find("Justify: Right "), std::string::npos);
+  // Right: the first letter stands at x 220; the Center letters (from
+  // x 144) were wiped, and rows 2-5 are not reached again yet.
+  EXPECT_EQ(startup::CountColor(r, 67, 197, 219, 408, 15), 0);
+  EXPECT_GT(startup::CountColor(r, 220, 197, 251, 240, 15), 10);
+  EXPECT_EQ(startup::CountColor(r, 67, 241, 348, 408, 15), 0);
 }
 
 }  // namespace

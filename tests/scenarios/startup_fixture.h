@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "frame/title_animation.h"
 #include "frame/title_menu.h"
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
 #include "support/sim_run.h"
+#include "toolkit/image.h"
 
 namespace glowtype::startup {
 
@@ -85,6 +88,25 @@ inline int HighlightedItem(const SimResult& r) {
     }
   }
   return highlighted;
+}
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// Where the title drawing lies on the screen: the bounds of its segments
+// in the shipped titlelin.bit, displaced as they are drawn.
+inline Box TitleDrawingBounds() {
+  Files files(ShippedDataDir(), "");
+  std::vector<int16_t> w(kTitleLineWords);
+  LoadBsave(files.readData("titlelin.bit"), w.data(), kTitleLineWords);
+  Box b{639, 479, 0, 0};
+  for (int k = 1; k <= kTitleSegments; ++k)
+    for (int end = 0; end < 2; ++end) {
+      const int x = w[4 * k - 3 + 2 * end] + kTitleOffsetX, y = w[4 * k - 2 + 2 * end] + kTitleOffsetY;
+      b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
+    }
+  return b;
 }
 
 class StartupTest : public ::testing::Test {

@@ -48,7 +48,35 @@ TEST_F(StartupMenu, AnIgnoredKeyDoesNotDisturbTheAnimation) {
   int differing = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) differing += plain.pixel(x, y) != keyed.pixel(x, y);
-  EXPECT_LT(differing, 200);
+  EXPECT_LT(differing, 60);  // a few segments at most: the key poll takes no time step
+}
+
+// Pixels of the title drawing's area (the bounds of its segments) in a
+// colour: the wave draws in 15 and 7 and leaves everything in 8.
+int TitleWavePixels(const SimResult& r) {
+  const startup::Box b = startup::TitleDrawingBounds();
+  return startup::CountColor(r, b.x1, b.y1, b.x2, b.y2, 15) + startup::CountColor(r, b.x1, b.y1, b.x2, b.y2, 7);
+}
+
+// One pass of the drawing takes about 1.5 s here; then the drawing rests
+// for 3 s before the wave starts again, and a key in the rest is handled
+// at once without ending it.
+TEST_F(StartupMenu, TheDrawingRestsThreeSecondsBetweenPasses) {
+  folder.writeFile("config.dat", startup::kDefaultConfig);
+  EXPECT_GT(TitleWavePixels(folder.run("wait:1000 stop")), 0);
+  EXPECT_EQ(TitleWavePixels(folder.run("wait:1700 stop")), 0);
+  EXPECT_EQ(TitleWavePixels(folder.run("wait:4200 stop")), 0);
+  EXPECT_GT(TitleWavePixels(folder.run("wait:4800 stop")), 0);
+  const auto r = folder.run("wait:2000 Down \"x\" wait:1500 stop");
+  EXPECT_EQ(startup::HighlightedItem(r), 2);
+  EXPECT_EQ(TitleWavePixels(r), 0);  // the ignored key did not end the rest
+}
+
+// The rest also ends when the time of day goes back at midnight.
+TEST_F(StartupMenu, MidnightEndsTheRest) {
+  folder.writeFile("config.dat", startup::kDefaultConfig);
+  EXPECT_GT(TitleWavePixels(folder.run("wait:2500 stop", {"--start-time", "23:59:58"})), 0);
+  EXPECT_EQ(TitleWavePixels(folder.run("wait:2500 stop", {"--start-time", "23:00:00"})), 0);
 }
 
 }  // namespace
