@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/sim/sim_host.h"
+#include "support/sim_run.h"
 #include "toolkit/machine.h"
 
 namespace glowtype {
@@ -59,24 +59,13 @@ class RecordingHost : public Host {
   SimHost& sim_;
 };
 
-// A fresh temporary folder, removed with its files at the end.
-inline std::string MakeTempFolder() {
-  char pattern[] = "/tmp/glowtype-toolkit-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  EXPECT_NE(dir, nullptr);
-  return dir ? dir : "/tmp";
-}
-
 class ToolkitTest : public ::testing::Test {
  protected:
   ToolkitTest() { m.screen.setGraphicsMode(); }
-  ~ToolkitTest() override {
-    const std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir;
-  }
   const std::vector<int64_t>& Charges() const { return host.charges; }
 
-  std::string dir = MakeTempFolder();
+  SimFolder folder;
+  const std::string& dir = folder.dir();
   SimHost sim{SimOptions{}};
   RecordingHost host{sim};
   Files files{dir, ""};
