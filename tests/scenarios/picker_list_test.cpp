@@ -101,6 +101,40 @@ TEST(PickerList, PreviewShowsAtMostFourteenLines) {
   for (int row = 9; row <= 22; ++row) EXPECT_EQ(Cells(r.textRow(row), 3, 20), std::string(20, ' ')) << row;
 }
 
+// The text grid a text: capture wrote, one string per row.
+std::vector<std::string> GridRows(const std::string& bytes) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    rows.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
+TEST(PickerList, KeyDuringThePreviewActsAtOnce) {
+  SimFolder folder;
+  folder.writeFile("config.dat", FormatConfig(ProgramConfig{}));
+  for (const std::string name : {"AAA", "BBB"}) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 14; ++i) lines.push_back(name + " " + std::to_string(i));
+    WriteMessage(folder.dir(), name, lines);
+  }
+  // Keys 10 ms apart: Up comes while BBB's preview is being drawn, and the
+  // capture is taken the moment the picker has read it.
+  SimResult r = folder.run("wait:300 " + kChange + "Down Up text:" + folder.path("grid.txt") + " wait:500 stop", {"--key-gap", "10"});
+  const std::vector<std::string> grid = GridRows(folder.readFile("grid.txt"));
+  ASSERT_EQ(grid.size(), 30u);
+  EXPECT_EQ(Cells(grid[12], 70, 8), Padded("BBB"));
+  EXPECT_EQ(Cells(grid[8], 3, 5), "BBB 1");
+  EXPECT_EQ(Cells(grid[21], 3, 6), "      ");  // line 14 never drawn
+  // Up was then handled: AAA again, in full.
+  EXPECT_EQ(ListEntry(r, 13), Padded("AAA"));
+  EXPECT_EQ(Cells(r.textRow(22), 3, 6), "AAA 14");
+}
+
 TEST(PickerList, DeleteAsksAndYesReadsTheListAgain) {
   SimFolder folder;
   Prepare(folder, {"ALPHA", "BETA"});
