@@ -1,0 +1,206 @@
+// The show run on the simulated host, in-process: which message plays
+// when, read from the screen colour of each message as the player polls.
+#include "show/run_show.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "message/message_file.h"
+#include "platform/sim/sim_host.h"
+
+namespace glowtype {
+namespace {
+
+constexpr int64_t kSecondNs = 1'000'000'000;
+
+// Samples the middle of the screen at every keyboard poll and keeps the
+// sequence of message colours seen (black between messages).
+class WatchingHost : public SimHost {
+ public:
+  using SimHost::SimHost;
+  std::string pollKey() override {
+    const int c = screen().at(320, 240);
+    if (c != last_) {
+      if (c != 0) {
+        colors.push_back(c);
+        startsNs.push_back(nowNs());
+      }
+      last_ = c;
+    }
+    return SimHost::pollKey();
+  }
+  std::vector<int> colors;
+  std::vector<int64_t> startsNs;
+
+ private:
+  int last_ = 0;
+};
+
+class RunShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("gt-runshow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // A message of one text line on screen colour `color`, held by a PAUSE
+  // line so that it lasts about pauseSeconds.
+  void writeMessage(const std::string& name, int color, int pauseSeconds) {
+    Files files(dir_.string(), "");
+    auto b = std::make_unique<MessageBuffer>();
+    for (int r = 1; r < kMessageRows; ++r) {
+      auto& a = (*b)[r].attr;
+      a[kScreenColor] = static_cast<int16_t>(color);
+      a[kTextColor] = 15;
+      a[kJustify] = a[kHeight] = a[kSpeed] = a[kTopTitle] = a[kBottomTitle] = a[kFont] = 1;
+    }
+    (*b)[7].text = name;
+    (*b)[7].attr[kFirstChar] = 1;
+    (*b)[7].attr[kLastChar] = static_cast<int16_t>(name.size());
+    (*b)[8].text = "---PAUSE 9 SECONDS--";
+    (*b)[8].attr[kPauseLine] = 1;
+    (*b)[8].attr[kPauseSeconds] = static_cast<int16_t>(pauseSeconds);
+    b->master().text = " ";
+    writeMessageFile(files, *b, name);
+  }
+
+  // Runs the show with three messages A, B, C (colours 1, 2, 3) of
+  // `seconds` each and returns the host after it.
+  std::unique_ptr<WatchingHost> run(ShowSettings s, int seconds, const std::string& script = "",
+                                    int64_t startTime_s = 12 * 3600, int count = 3) {
+    const char* names[] = {"A", "B", "C"};
+    ShowList list = {""};
+    for (int i = 0; i < count; ++i) {
+      writeMessage(names[i], i + 1, seconds);
+      list.push_back(names[i]);
+    }
+    SimOptions options;
+    options.maxSeconds = 12 * 3600;
+    options.startTime_s = startTime_s;
+    auto host = std::make_unique<WatchingHost>(options);
+    host->setScript(ParseSimTokens(script));
+    Files files(dir_.string(), GLOWTYPE_SOURCE_DIR "/data");
+    Machine m(*host, files);
+    m.random.seed(5);
+    m.screen.setGraphicsMode();
+    auto g = std::make_unique<Glowtype>(m);
+    s.messageCount = static_cast<int16_t>(count);
+    g->show = s;
+    g->showList = list;
+    RunShow(*g);
+    return host;
+  }
+
+  std::filesystem::path dir_;
+};
+
+ShowSettings Settings(int order, int repeat) {
+  ShowSettings s;
+  s.displayOrder = static_cast<int16_t>(order);
+  s.repeatMode = static_cast<int16_t>(repeat);
+  return s;
+}
+
+TEST_F(RunShowTest, CountedFiveWithThreeInListOrderPlaysOneTwoThreeOneTwo) {
+  ShowSettings s = Settings(2, 3);
+  s.timesToShow = 5;
+  auto host = run(s, 1);
+  EXPECT_EQ(host->colors, (std::vector<int>{1, 2, 3, 1, 2}));
+}
+
+TEST_F(RunShowTest, CountedShowPlaysTheIntermissionAfterTheLastMessage) {
+  ShowSettings s = Settings(2, 3);
+  s.timesToShow = 2;
+  s.delaySeconds = 4;
+  s.intermissionType = 1;
+  auto host = run(s, 1);
+  ASSERT_EQ(host->colors, (std::vector<int>{1, 2}));
+  // The second message begins after the first and a 4-second black screen.
+  EXPECT_GE(host->startsNs[1] - host->startsNs[0], 5 * kSecondNs);
+  EXPECT_GE(host->nowNs() - host->startsNs[1], 5 * kSecondNs);
+}
+
+TEST_F(RunShowTest, TimedOneMinuteWithMessagesOf25SecondsPlaysThree) {
+  ShowSettings s = Settings(2, 2);
+  s.timedMinutes = 1;
+  // A PAUSE of 27 seconds (27 x 100 waits of 275 display cycles, each with a
+  // keyboard poll) lasts about 25 s.
+  auto host = run(s, 27);
+  ASSERT_EQ(host->colors, (std::vector<int>{1, 2, 3}));
+  const double length = static_cast<double>(host->startsNs[1] - host->startsNs[0]) / kSecondNs;
+  EXPECT_NEAR(length, 25, 1);
+  // The third begins at about 50 s; the test before the fourth, at about 75 s, ends the show.
+  EXPECT_NEAR(static_cast<double>(host->startsNs[2]) / kSecondNs, 2 * length, 1);
+  EXPECT_NEAR(static_cast<double>(host->nowNs()) / kSecondNs, 3 * length, 1);
+}
+
+TEST_F(RunShowTest, ATimedShowThatPassesMidnightCountsItsTimeFromMidnight) {
+  ShowSettings s = Settings(2, 2);
+  s.timedMinutes = 1;
+  // Starts at 23:59:30: two messages before midnight, then a full minute.
+  auto host = run(s, 27, "", 23 * 3600 + 59 * 60 + 30);
+  EXPECT_EQ(host->colors.size(), 5u);
+}
+
+TEST_F(RunShowTest, ATimedShowOfTenHoursRunsItsFullTime) {
+  ShowSettings s = Settings(2, 2);
+  s.timedHours = 10;
+  auto host = run(s, 600, "", 0);
+  EXPECT_GE(host->nowNs(), 10 * 3600 * kSecondNs);
+  EXPECT_LT(host->nowNs(), (10 * 3600 + 700) * kSecondNs);
+}
+
+TEST_F(RunShowTest, RandomWithTwoMessagesAlternatesAndWithOneRepeatsIt) {
+  auto two = run(Settings(1, 1), 1, "wait:20000 Space", 12 * 3600, 2);
+  ASSERT_GE(two->colors.size(), 8u);
+  for (size_t i = 1; i < two->colors.size(); ++i) EXPECT_EQ(two->colors[i], 3 - two->colors[i - 1]);
+  auto one = run(Settings(1, 1), 1, "wait:10000 Space", 12 * 3600, 1);
+  ASSERT_GE(one->colors.size(), 4u);
+  for (int c : one->colors) EXPECT_EQ(c, 1);
+}
+
+TEST_F(RunShowTest, AKeyDuringAnIntermissionEndsTheShowAtOnce) {
+  ShowSettings s = Settings(2, 1);
+  s.delayMinutes = 5;
+  s.intermissionType = 8;
+  auto host = run(s, 1, "wait:4000 Space");
+  EXPECT_EQ(host->colors, (std::vector<int>{1}));
+  EXPECT_LT(host->nowNs(), 6 * kSecondNs);
+  EXPECT_EQ(host->screen().at(320, 240), 0);  // the stop path leaves a black screen
+}
+
+TEST_F(RunShowTest, WithNoDelayTheNextMessageStartsRightAway) {
+  ShowSettings s = Settings(2, 3);
+  s.timesToShow = 3;
+  auto host = run(s, 2);
+  ASSERT_EQ(host->colors.size(), 3u);
+  EXPECT_LT(host->startsNs[1] - host->startsNs[0], 3 * kSecondNs);
+}
+
+TEST_F(RunShowTest, SavedSettingsThatCannotRunEndAtOnce) {
+  ShowSettings counted = Settings(2, 3);  // COUNTED with 0 times
+  EXPECT_TRUE(run(counted, 1)->colors.empty());
+  ShowSettings timed = Settings(2, 2);  // TIMED with 0:00
+  EXPECT_TRUE(run(timed, 1)->colors.empty());
+}
+
+TEST_F(RunShowTest, AMissingMessageTakesTheDiskErrorPath) {
+  ShowSettings s = Settings(2, 1);
+  SimHost host;
+  Files files(dir_.string(), GLOWTYPE_SOURCE_DIR "/data");
+  Machine m(host, files);
+  auto g = std::make_unique<Glowtype>(m);
+  g->show = s;
+  g->show.messageCount = 1;
+  g->showList = {"", "NOPE"};
+  EXPECT_THROW(RunShow(*g), DiskError);
+}
+
+}  // namespace
+}  // namespace glowtype
