@@ -132,6 +132,24 @@ TEST_F(Lines, ClipToTheScreenWithThePixelsOfTheWholeLine) {
   }
 }
 
+TEST_F(Lines, SixteenBitExtremesClipWithoutHarm) {
+  GraphColor(m, 13, 0);
+  GraphLine(m, -32768, -32768, 32767, 32767);
+  EXPECT_EQ(PixelsOf(m.screen, 13), OnScreen(UnclippedLine(-32768, -32768, 32767, 32767)));
+  m.screen.pixels.fill(0);
+  GraphLine(m, 32767, -32768, -32768, 300);
+  EXPECT_EQ(PixelsOf(m.screen, 13), OnScreen(UnclippedLine(32767, -32768, -32768, 300)));
+  m.screen.pixels.fill(0);
+  FillBox(m, -32768, -32768, 32767, 32767, 13);
+  EXPECT_EQ(PixelsOf(m.screen, 13).size(), 640u * 480u);
+  m.screen.pixels.fill(0);
+  DrawBox(m, -32768, -32768, 32767, 32767, 13);
+  DrawLine(m, 32767, 5, -32768, 5, 13, 0x5555);
+  DrawCircle(m, 320, 240, 32767, 13);
+  DrawCircle(m, -32768, 32767, 100, 13);
+  EXPECT_EQ(PixelsOf(m.screen, 13).size(), 320u);  // only the pattern's pixels of row 5
+}
+
 TEST_F(Lines, ChargeTwoMicrosecondsAPixelInOneCharge) {
   GraphColor(m, 15, 0);
   const auto before = Charges();
