@@ -49,7 +49,8 @@ std::optional<int> UpToMenuChoice(Glowtype& g, bool setupOnly) {
       TitleMenu(g);
       return std::nullopt;
     } catch (const DiskError&) {
-      // A failure inside this recovery has no trap left to go to.
+      // A failure of this recovery itself (its screen cannot be shown) has
+      // no trap left to go to: it ends the program in RunProgram.
       StartErrorHandler(m);
       resumeAtCheck = true;
     }

@@ -8,7 +8,7 @@
 namespace glowtype {
 
 void StartErrorHandler(Machine& m) {
-  SetupScreen(m);
+  SetupScreenRetrying(m);
   // File 1 (the config.dat that failed) needs no closing: every file is
   // read whole and closed again inside the files module.
 }

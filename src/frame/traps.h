@@ -8,8 +8,8 @@
 namespace glowtype {
 
 // The start trap's recovery: the setup screen, so that the user can make
-// a readable config.dat. The restart loop then repeats the configuration
-// check.
+// a readable config.dat (shown anew when a save fails). The restart loop
+// then repeats the configuration check.
 void StartErrorHandler(Machine& m);
 
 // The disk trap's recovery: the one disk-error message in graphics mode,

@@ -40,9 +40,8 @@ void WriteLabels(Machine& m) {
 
 void ClearWholeScreen(Machine& m) { FillBox(m, 0, 0, 639, 479, 0); }
 
-}  // namespace
-
-void SetupScreen(Machine& m) {
+// shown: set once the screen is up and waits for keys.
+void RunSetupScreen(Machine& m, bool& shown) {
   m.screen.setGraphicsMode();
   RunPicture(m.screen, m.files, "stepic.exe /vga /dis /w00");
 
@@ -56,6 +55,7 @@ void SetupScreen(Machine& m) {
 
   WriteLabels(m);
   SetupValues v{config.justify, config.screenColor, config.textColor, config.speed, config.font};
+  shown = true;
 
   for (;;) {
     DrawSetupValues(m, v);
@@ -79,6 +79,25 @@ void SetupScreen(Machine& m) {
         break;
       case SetupKey::Redraw:
         break;
+    }
+  }
+}
+
+}  // namespace
+
+void SetupScreen(Machine& m) {
+  bool shown = false;
+  RunSetupScreen(m, shown);
+}
+
+void SetupScreenRetrying(Machine& m) {
+  for (;;) {
+    bool shown = false;
+    try {
+      RunSetupScreen(m, shown);
+      return;
+    } catch (const DiskError&) {
+      if (!shown) throw;
     }
   }
 }

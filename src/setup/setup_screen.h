@@ -13,4 +13,11 @@ namespace glowtype {
 // DiskError to the caller's trap.
 void SetupScreen(Machine& m);
 
+// The setup screen as the start trap shows it: a failure after the screen
+// was up (a save that failed, a font that would not load on F5) shows the
+// screen anew, so the user can try again; a failure before it was up (its
+// font file missing) is thrown on, since showing it again would fail the
+// same way for ever.
+void SetupScreenRetrying(Machine& m);
+
 }  // namespace glowtype

@@ -3,6 +3,8 @@
 // choice shows the disk error message until Enter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "scenarios/startup_fixture.h"
 
 namespace glowtype {
@@ -64,6 +66,33 @@ TEST_F(StartupTraps, AFailureInTheTitleScreenGoesToTheSetupScreen) {
   EXPECT_TRUE(startup::ShowsSetup(r));
   r = folder.run("F10 wait:300 stop", {"--data", data});
   EXPECT_TRUE(startup::ShowsSetup(r));
+}
+
+// A save that fails is handled like any failure before the menu choice:
+// the setup screen comes back, and the old config.dat is left as it was.
+TEST_F(StartupTraps, AFailedSaveBringsTheSetupScreenBack) {
+  // A folder where config.dat should be: it can be neither read nor
+  // replaced.
+  std::filesystem::create_directory(folder.path("config.dat"));
+  const auto r = folder.run("F1 F10 wait:300 stop");
+  EXPECT_TRUE(startup::ShowsSetup(r));
+  EXPECT_NE(r.textRow(25).find("Justify: Center"), std::string::npos);  // shown anew from the defaults
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path("config.dat")));
+}
+
+// When the setup screen of the start trap cannot be shown at all (its font
+// file is missing), no trap is left: the program ends with a message
+// instead of trying again for ever.
+TEST_F(StartupTraps, ASetupScreenThatCannotBeShownEndsTheProgram) {
+  const auto data = shippedDataWithout("couriern.FFF");
+  for (const std::vector<std::string> tail : {std::vector<std::string>{}, std::vector<std::string>{"--", "s"}}) {
+    std::vector<std::string> args = {"--data", data, "--max-seconds", "60"};
+    args.insert(args.end(), tail.begin(), tail.end());
+    const auto r = folder.run("", args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.stderrText.find("couriern.FFF"), std::string::npos) << r.stderrText;
+    EXPECT_TRUE(startup::AllBlack(r));
+  }
 }
 
 }  // namespace
