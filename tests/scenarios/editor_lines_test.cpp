@@ -163,6 +163,19 @@ TEST(EditorLines, MasterFormatScreenShowsConfigValues) {
   EXPECT_EQ(Cells(r.textRow(17), 70, 10), "Lt-White  ");
 }
 
+TEST(EditorLines, SlowSampleStopsForAKeyAndStartsAgainForAnFKey) {
+  SimFolder folder;
+  ProgramConfig c;
+  c.speed = 4;  // about 10 ms a character: the sample takes about a second
+  folder.writeFile("config.dat", FormatConfig(c));
+  SimResult r = folder.run("Down Down Enter \"x\" wait:2000 stop");
+  EXPECT_EQ(Cells(r.textRow(7), 66, 11), "Sample Text");
+  EXPECT_EQ(Cells(r.textRow(14), 66, 11), "           ");  // left half drawn
+  r = folder.run("Down Down Enter F1 wait:2000 stop");
+  EXPECT_EQ(Cells(r.textRow(16), 70, 6), "Right ");
+  for (int row = 7; row <= 14; ++row) EXPECT_EQ(Cells(r.textRow(row), 69, 11), "Sample Text") << row;
+}
+
 TEST(EditorLines, TestPlayRunsUntilAKeyThenTheEditorReturns) {
   SimFolder folder;
   folder.writeFile("config.dat", LeftConfig());
