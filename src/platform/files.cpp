@@ -119,8 +119,16 @@ void Files::write(std::string_view name, std::string_view bytes) {
   CheckPlainName(name);
   const auto existing = resolve(currentDir_, name);
   const fs::path target = existing ? fs::path(*existing) : fs::path(currentDir_) / std::string(name);
-  const fs::path temp = fs::path(currentDir_) / (".glowtype-" + std::to_string(::getpid()) + ".tmp");
+  // As under DOS, a folder or a read-only file of that name cannot be
+  // written over.
+  std::error_code ec;
+  for (fs::directory_iterator it(currentDir_, ec), end; !existing && !ec && it != end; it.increment(ec))
+    if (SameName(it->path().filename().string(), name)) throw DiskError("access denied: " + target.string());
+  struct stat old {};
+  const bool replacing = existing && ::stat(target.c_str(), &old) == 0;
+  if (replacing && (old.st_mode & 0222) == 0) throw DiskError("access denied: " + target.string());
 
+  const fs::path temp = fs::path(currentDir_) / (".glowtype-" + std::to_string(::getpid()) + ".tmp");
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) throw DiskError("cannot create " + target.string());
   auto fail = [&](const char* what) {
@@ -128,6 +136,8 @@ void Files::write(std::string_view name, std::string_view bytes) {
     ::unlink(temp.c_str());
     throw DiskError(std::string(what) + " " + target.string());
   };
+  // The replacement keeps the permissions of the file it replaces.
+  if (replacing) ::fchmod(fd, old.st_mode & 07777);
   size_t done = 0;
   while (done < bytes.size()) {
     size_t chunk = bytes.size() - done;
@@ -152,6 +162,11 @@ void Files::write(std::string_view name, std::string_view bytes) {
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     throw DiskError("cannot replace " + target.string());
+  }
+  // The rename itself reaches the disk with the folder's own flush.
+  if (const int dirFd = ::open(currentDir_.c_str(), O_RDONLY | O_DIRECTORY); dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
   }
 }
 

@@ -82,6 +82,23 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(f.read("OTHER.MES"), "x");
 }
 
+TEST_F(FilesTest, FoldersAndReadOnlyFilesAreNotWrittenOver) {
+  fs::create_directories(root / "cur" / "config.dat");
+  put(root / "cur" / "Locked.Mes", "kept");
+  ::chmod((root / "cur" / "Locked.Mes").c_str(), 0444);
+  put(root / "cur" / "Shared.Mes", "old");
+  ::chmod((root / "cur" / "Shared.Mes").c_str(), 0664);
+  Files f = make();
+  EXPECT_THROW(f.write("CONFIG.DAT", "x"), DiskError);
+  EXPECT_THROW(f.write("LOCKED.MES", "x"), DiskError);
+  EXPECT_EQ(get(root / "cur" / "Locked.Mes"), "kept");
+  f.write("SHARED.MES", "new");
+  struct stat st {};
+  ASSERT_EQ(::stat((root / "cur" / "Shared.Mes").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Locked.Mes", "Shared.Mes", "config.dat"}));
+}
+
 TEST_F(FilesTest, WriteOfExactlyTheRoomLeftSucceeds) {
   Files f = make();
   f.faults.diskFullAfterBytes = 4;
