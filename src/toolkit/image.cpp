@@ -60,7 +60,7 @@ int64_t PutRows(Screen& screen, int x, int y, int w, int h, const int16_t* words
   if (colFrom >= colTo || rowFrom >= rowTo) return 0;
   for (int r = rowFrom; r < rowTo; ++r) {
     const int64_t rowByte = dataByte + int64_t{r} * 4 * slice;
-    uint8_t* out = &screen.pixels[(y + r) * kScreenWidth + x];
+    uint8_t* row = screen.pixels.data() + (y + r) * kScreenWidth;
     for (int b = colFrom / 8; b <= (colTo - 1) / 8; ++b) {
       const uint64_t colors = kBitSpread[ByteAt(words, rowByte + b)] |
                               kBitSpread[ByteAt(words, rowByte + slice + b)] << 1 |
@@ -68,12 +68,13 @@ int64_t PutRows(Screen& screen, int x, int y, int w, int h, const int16_t* words
                               kBitSpread[ByteAt(words, rowByte + 3 * slice + b)] << 3;
       const int c0 = b * 8;
       if (c0 >= colFrom && c0 + 8 <= colTo) {
-        Store8(out + c0, Combine8<Mode>(Load8(out + c0), colors));
+        uint8_t* p = row + (x + c0);
+        Store8(p, Combine8<Mode>(Load8(p), colors));
         continue;
       }
       // A byte cut by the screen's edge or the image's width.
       for (int c = std::max(c0, colFrom); c < std::min(c0 + 8, colTo); ++c)
-        out[c] = Combine<Mode>(out[c], static_cast<uint8_t>(colors >> (8 * (c - c0)) & 15));
+        row[x + c] = Combine<Mode>(row[x + c], static_cast<uint8_t>(colors >> (8 * (c - c0)) & 15));
     }
   }
   return int64_t{colTo - colFrom} * (rowTo - rowFrom);
