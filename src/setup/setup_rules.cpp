@@ -1,5 +1,6 @@
 #include "setup/setup_rules.h"
 
+#include <algorithm>
 #include <array>
 
 #include "toolkit/keys.h"
@@ -43,7 +44,10 @@ int ClampSetupFont(int font) { return font > 10 ? 10 : font < 1 ? 1 : font; }
 
 int SampleStartX(int justify) { return (justify - 1) * 76 + 68; }
 
-int SampleLetterWait(int speed) { return (speed - 1) * 100; }
+int SampleLetterWait(int speed) {
+  constexpr int kSlowest = 4;
+  return (std::min(speed, kSlowest) - 1) * 100;
+}
 
 SetupKey ApplySetupKey(const std::string& key, SetupValues& v) {
   if (KeyChar(key) == kEsc) return SetupKey::Leave;

@@ -30,7 +30,9 @@ int ClampSetupFont(int font);
 
 // Sample start x: (justify - 1) x 76 + 68.
 int SampleStartX(int justify);
-// RetraceWait argument after each letter: (speed - 1) x 100.
+// RetraceWait argument after each letter: (speed - 1) x 100, and never
+// more than for 25%, so that a stray speed in config.dat cannot hold the
+// screen for minutes a letter (keys are looked for only between letters).
 int SampleLetterWait(int speed);
 
 // Redraw: settings and sample drawn again (every key but Esc and F10);

@@ -81,6 +81,8 @@ TEST(SetupTexts, SampleGeometryAndFontClamp) {
   EXPECT_EQ(SampleStartX(3), 220);
   EXPECT_EQ(SampleLetterWait(1), 0);
   EXPECT_EQ(SampleLetterWait(4), 300);
+  EXPECT_EQ(SampleLetterWait(9), 300);  // a stray speed waits no longer than 25%
+  EXPECT_LE(SampleLetterWait(-3), 0);
   EXPECT_EQ(ClampSetupFont(0), 1);
   EXPECT_EQ(ClampSetupFont(-4), 1);
   EXPECT_EQ(ClampSetupFont(7), 7);
