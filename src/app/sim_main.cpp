@@ -36,7 +36,8 @@ const char kUsage[] =
     "  --raw FILE        the screen when the run stops: 307200 colour indices, then the 48 DAC bytes\n"
     "  --text            print the text grid (30 lines of 80) when the run stops\n"
     "tokens: Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
-    "  F1..F10 Shift+F1..Shift+F10 Alt+I Ctrl+A..Ctrl+Z \"text\" char:N wait:MS\n"
+    "  F1..F10 Shift+F1..Shift+F10 Alt+A..Alt+Z Ctrl+A..Ctrl+Z \"text\" char:N wait:MS\n"
+    "  (a single character types itself: Y n 1)\n"
     "  shot:FILE raw:FILE text:FILE stop\n";
 
 struct UsageError {

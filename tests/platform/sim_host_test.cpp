@@ -30,6 +30,7 @@ TEST(SimTokens, KeyNamesGiveTheKeyTextsOfTheKeyConvention) {
       {"Right", Ext(77)},     {"Home", Ext(71)},        {"End", Ext(79)},       {"PgUp", Ext(73)},
       {"PgDn", Ext(81)},      {"Ins", Ext(82)},         {"Del", Ext(83)},       {"F1", Ext(59)},
       {"F10", Ext(68)},       {"Shift+F1", Ext(84)},    {"Shift+F10", Ext(93)}, {"Alt+I", Ext(23)},
+      {"Alt+X", Ext(45)},
       {"Ctrl+A", "\x01"},     {"Ctrl+Z", "\x1a"},       {"char:130", "\x82"},   {"char:255", "\xff"},
       {"Y", "Y"},             {"n", "n"},               {"enter", "\r"},        {"\xc3\xa9", "\x82"},  // é
   };

@@ -39,7 +39,7 @@ std::string NamedKey(std::string_view word) {
       {"esc", Plain(27)},        {"enter", Plain(13)},      {"tab", Plain(9)},         {"backspace", Plain(8)},
       {"space", Plain(32)},      {"up", Extended(72)},      {"down", Extended(80)},    {"left", Extended(75)},
       {"right", Extended(77)},   {"home", Extended(71)},    {"end", Extended(79)},     {"pgup", Extended(73)},
-      {"pgdn", Extended(81)},    {"ins", Extended(82)},     {"del", Extended(83)},     {"alt+i", Extended(23)},
+      {"pgdn", Extended(81)},    {"ins", Extended(82)},     {"del", Extended(83)},
   };
   const std::string lower = Lower(word);
   for (const Named& n : names)
@@ -54,6 +54,12 @@ std::string NamedKey(std::string_view word) {
   }
   if (lower.size() == 6 && lower.starts_with("ctrl+") && lower[5] >= 'a' && lower[5] <= 'z')
     return Plain(lower[5] - 'a' + 1);
+  if (lower.size() == 5 && lower.starts_with("alt+") && lower[4] >= 'a' && lower[4] <= 'z') {
+    // The scan codes of the letter keys (Alt+I = 23).
+    static const int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return Extended(kLetterScan[lower[4] - 'a']);
+  }
   return "";
 }
 
