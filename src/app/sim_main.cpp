@@ -37,8 +37,8 @@ const char kUsage[] =
     "  --text            print the text grid (30 lines of 80) when the run stops\n"
     "tokens: Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
     "  F1..F10 Shift+F1..Shift+F10 Alt+A..Alt+Z Ctrl+A..Ctrl+Z \"text\" char:N wait:MS\n"
-    "  (a single character types itself: Y n 1)\n"
-    "  shot:FILE raw:FILE text:FILE stop\n";
+    "  shot:FILE raw:FILE text:FILE stop\n"
+    "  (a single character types itself: Y n 1)\n";
 
 struct UsageError {
   std::string what;
