@@ -4,57 +4,37 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "frame/state.h"
-#include "platform/host.h"
+#include "platform/sim/sim_host.h"
 #include "player/effects.h"
 #include "player/player.h"
 
 namespace glowtype {
 namespace {
 
-// Virtual time only: waits and drawing costs move the clock, keys never come.
-class VirtualClockHost : public Host {
- public:
-  VirtualClockHost() { screen_.setGraphicsMode(); }
-  std::string pollKey() override {
-    nowNs += 500'000;
-    return "";
-  }
-  void waitDisplayCycles(int64_t cycles) override {
-    if (cycles > 0) nowNs += cycles * 1'000'000'000 / 31469;
-  }
-  void waitVerticalRetrace() override {
-    const double frame = 1e9 / 59.94;
-    nowNs = static_cast<int64_t>((std::floor(nowNs / frame) + 1) * frame) + 1;
-  }
-  double timer() override {
-    nowNs += 100'000;
-    return std::floor(std::fmod(nowNs / 1e9, 86400.0) * 18.2065) / 18.2065;
-  }
-  void tone(double, double seconds) override { nowNs += static_cast<int64_t>(seconds * 1e9); }
-  void chargeDrawing(int64_t ns) override { nowNs += ns; }
-  uint32_t randomSeed() override { return 1; }
-  Screen& screen() override { return screen_; }
-
-  Screen screen_;
-  int64_t nowNs = 12LL * 3600 * 1'000'000'000;
-};
-
 struct Rig {
   Rig()
-      : dir(std::filesystem::temp_directory_path() / ("gt-bench-player-" + std::to_string(::getpid()))),
+      : host(Options()),
+        dir(std::filesystem::temp_directory_path() / ("gt-bench-player-" + std::to_string(::getpid()))),
         files((std::filesystem::create_directories(dir), dir.string()), GLOWTYPE_DATA_DIR),
         m(host, files),
-        g(std::make_unique<Glowtype>(m)) {}
+        g(std::make_unique<Glowtype>(m)) {
+    host.screen().setGraphicsMode();
+  }
   ~Rig() { std::filesystem::remove_all(dir); }
 
+  static SimOptions Options() {
+    SimOptions o;
+    o.maxSeconds = 1e9;  // never the end of the run
+    return o;
+  }
+
+  SimHost host;
   std::filesystem::path dir;
-  VirtualClockHost host;
   Files files;
   Machine m;
   std::unique_ptr<Glowtype> g;
@@ -95,9 +75,9 @@ void BM_PlayFortyLineMessage(benchmark::State& state) {
   state.SetLabel(state.range(0) == 1 ? "one font" : "font changes on every line");
   int64_t virtualNs = 0;
   for (auto _ : state) {
-    const int64_t start = rig.host.nowNs;
+    const int64_t start = rig.host.nowNs();
     benchmark::DoNotOptimize(PlayMessage(*rig.g, lastRow, 1));
-    virtualNs += rig.host.nowNs - start;
+    virtualNs += rig.host.nowNs() - start;
   }
   // As a rate: virtual seconds played per wall second.
   state.counters["virtual_s_per_s"] = benchmark::Counter(virtualNs / 1e9, benchmark::Counter::kIsRate);
@@ -111,9 +91,9 @@ void BM_Wipe(benchmark::State& state) {
   state.SetLabel(std::string("wipe ") + letter);
   int64_t virtualNs = 0;
   for (auto _ : state) {
-    const int64_t start = rig.host.nowNs;
+    const int64_t start = rig.host.nowNs();
     RunWipe(*rig.g, letter, static_cast<int>(state.iterations() % 15 + 1));
-    virtualNs += rig.host.nowNs - start;
+    virtualNs += rig.host.nowNs() - start;
   }
   state.counters["virtual_ms"] = virtualNs / 1e6 / static_cast<double>(state.iterations());
 }
