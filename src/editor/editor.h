@@ -12,9 +12,6 @@ namespace glowtype {
 
 enum class EditorExit { ToPicker };
 
-// A special line that F7 or F8 makes after inserting a blank line first.
-enum class PendingSpecial { None, Pause, Clear };
-
 struct EditorState {
   explicit EditorState(Glowtype& game) : g(game) {}
   Glowtype& g;
