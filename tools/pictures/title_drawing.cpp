@@ -141,7 +141,7 @@ double PieceLength(Point from, const Piece& p) {
 // Where the letters stand on the screen: scale, slant and the top left.
 constexpr double kScale = 1.0;
 constexpr double kSlant = 0.2;  // x moves right by this much per unit up
-constexpr double kLeft = 52, kTop = 46, kGap = 11;
+constexpr double kLeft = 52, kTop = 52, kGap = 11;
 
 }  // namespace
 
