@@ -21,9 +21,13 @@ NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a deskt
 all: build
 
 # Installs the packages of $(1) that are missing, with apt-get as root or
-# through sudo otherwise, saying which.
+# through sudo otherwise, saying which. Elsewhere than on Debian it only
+# names them.
 define install_missing
-	@missing=""; for p in $(1); do \
+	@if ! command -v dpkg-query >/dev/null; then \
+	  echo "Not a Debian system: make sure these are installed: $(1)"; exit 0; \
+	fi; \
+	missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
