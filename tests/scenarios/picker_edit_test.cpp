@@ -85,6 +85,19 @@ TEST(PickerEdit, ShiftF5AsksAndEachAnswerDoesItsOwnThing) {
   EXPECT_EQ(CellColor(r, 15, 5), 15);
 }
 
+TEST(PickerEdit, DamagedFileTakesTheDiskErrorPathOnLoading) {
+  SimFolder folder;
+  Prepare(folder);
+  // N above the last line row: the preview reads what is there, the load
+  // refuses it.
+  folder.writeFile("BAD.MES", " 2000 \r\nTEXT\r\n 015011100  0  0  0 1 4011 1\r\n");
+  SimResult r = folder.run(kChange + "wait:300 stop");
+  EXPECT_EQ(Cells(r.textRow(9), 3, 4), "TEXT");
+  r = folder.run(kChange + "Enter wait:500 stop");
+  EXPECT_TRUE(r.contains("Press Enter To Continue")) << r.screen();
+  EXPECT_EQ(folder.readFile("BAD.MES"), " 2000 \r\nTEXT\r\n 015011100  0  0  0 1 4011 1\r\n");
+}
+
 TEST(PickerEdit, ShiftF5DoesNothingForANewMessage) {
   SimFolder folder;
   Prepare(folder);
