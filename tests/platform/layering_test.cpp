@@ -1,0 +1,44 @@
+// Only the platform layer touches the machine: SDL only in the SDL host,
+// the real clock, sleeping and the file system only under src/platform.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace glowtype {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
+  const fs::path src = fs::path(GLOWTYPE_SOURCE_DIR) / "src";
+  const std::regex sdl(R"(^\s*#\s*include\s*[<"]SDL)");
+  const std::regex machine(R"(^\s*#\s*include\s*<(chrono|thread|filesystem)>)");
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    ++files;
+    const std::string rel = fs::relative(entry.path(), src).generic_string();
+    const bool inPlatform = rel.starts_with("platform/");
+    const bool inSdlHost = rel.starts_with("platform/sdl/");
+    std::ifstream in(entry.path());
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++lineNo;
+      if (!inSdlHost) {
+        EXPECT_FALSE(std::regex_search(line, sdl)) << rel << ":" << lineNo << ": " << line;
+      }
+      if (!inPlatform) {
+        EXPECT_FALSE(std::regex_search(line, machine)) << rel << ":" << lineNo << ": " << line;
+      }
+    }
+  }
+  EXPECT_GT(files, 20);
+}
+
+}  // namespace
+}  // namespace glowtype
