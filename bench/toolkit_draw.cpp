@@ -17,8 +17,16 @@
 namespace glowtype {
 namespace {
 
+// The charged drawing cost adds up to years of virtual time over a run;
+// the simulated machine must not switch off in the middle.
+SimOptions LongRun() {
+  SimOptions o;
+  o.maxSeconds = 1e9;
+  return o;
+}
+
 struct Bench {
-  SimHost host{SimOptions{}};
+  SimHost host{LongRun()};
   Files files{"/tmp", ""};
   Machine m{host, files};
   Bench() { m.screen.setGraphicsMode(); }
