@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,27 @@ TEST_F(Images, ClippedAtTheEdgesOfTheScreen) {
   // An image longer than its array is refused, not read past.
   std::vector<int16_t> cut(img.begin(), img.end() - 1);
   EXPECT_THROW(PutImage(m, 0, 0, cut, 0, PutMode::Pset), DiskError);
+}
+
+TEST_F(Images, AnyRectanglePutBackInPlaceRestoresWhatIsOnTheScreen) {
+  Paint(0, 0, 640, 480);
+  const auto original = m.screen.pixels;
+  std::srand(11);
+  for (int i = 0; i < 150; ++i) {
+    const int x1 = std::rand() % 700 - 30, y1 = std::rand() % 540 - 30;
+    const int x2 = x1 + std::rand() % 90, y2 = y1 + std::rand() % 40;
+    std::vector<int16_t> img(GetImageWords(x2 - x1 + 1, y2 - y1 + 1));
+    m.screen.pixels = original;
+    GetImage(m, x1, y1, x2, y2, img, 0);
+    m.screen.pixels.fill(0);
+    PutImage(m, x1, y1, img, 0, PutMode::Pset);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        ASSERT_EQ(m.screen.at(x, y), inside ? original[y * 640 + x] : 0)
+            << "rect " << x1 << "," << y1 << "-" << x2 << "," << y2 << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(Images, BsaveRoundTripAndRefusals) {
