@@ -161,6 +161,22 @@ TEST(EditorLines, MasterFormatScreenShowsConfigValues) {
   // F2 from yellow on blue.
   r = folder.run("Down Down Enter wait:300 F2 wait:300 stop");
   EXPECT_EQ(Cells(r.textRow(17), 70, 10), "Lt-White  ");
+  // Closed: line 1 in the master format, the font of config.dat.
+  r = folder.run("Down Down Enter wait:300 Esc wait:300 stop");
+  EXPECT_EQ(Cells(r.textRow(19), 26, 13), "FONT: HELV   ");
+  EXPECT_EQ(Cells(r.textRow(12), 26, 13), "    Center   ");
+  EXPECT_EQ(CellColor(r, 15, 13), 14);  // the cursor after ten pads, yellow
+  EXPECT_EQ(CellColor(r, 15, 3), 1);    // a pad shows as a blank on blue
+}
+
+TEST(EditorLines, KeyWaitingStopsThePreviewDrawingWithItsAttributesSoFar) {
+  SimFolder folder;
+  folder.writeFile("config.dat", LeftConfig());
+  // With no gap between keys Shift+F9 is already waiting when the preview
+  // of "A" begins: the drawing stops before the underline, and the line
+  // keeps firstPixel x0 + 1 (a finished drawing would store x0).
+  folder.run("wait:300 " + kCreate + "F6 \"A\" Shift+F9 \"stopped\" Enter wait:300 stop", {"--key-gap", "0"});
+  EXPECT_EQ(folder.readFile("STOPPED.MES"), " 7 \r\nA\r\n 015111100  0  1 31 1 1011 1\r\n" + MasterLines(kLeftMaster));
 }
 
 TEST(EditorLines, SlowSampleStopsForAKeyAndStartsAgainForAnFKey) {
