@@ -28,11 +28,14 @@ constexpr int64_t kIdlePumpNs = 4'000'000;
 constexpr int kAudioRate = 44100;
 constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
-// The largest whole factor of 640x480 that leaves room on the desktop.
+// The largest whole factor of 640x480 that fits the desktop with room for
+// the window's frame (1280x960 on a 1920x1080 desktop).
 int StartFactor() {
+  constexpr int kFrameRoom = 64;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int factor = std::min(usable.w * 9 / 10 / kScreenWidth, usable.h * 9 / 10 / kScreenHeight);
+  const int factor =
+      std::min((usable.w - kFrameRoom) / kScreenWidth, (usable.h - kFrameRoom) / kScreenHeight);
   return std::max(factor, 1);
 }
 
