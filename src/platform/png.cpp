@@ -65,4 +65,39 @@ RgbImage DecodePng(std::string_view bytes) {
   return out;
 }
 
+uint8_t NearestStandardColor(uint8_t red, uint8_t green, uint8_t blue) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < 16; ++i) {
+    const DacColor& c = kStandardPalette[i];
+    const long dr = long{red} - Scale6(c.red), dg = long{green} - Scale6(c.green), db = long{blue} - Scale6(c.blue);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+std::vector<uint8_t> ReadPng16(std::string_view bytes) {
+  const RgbImage image = DecodePng(bytes);
+  if (image.width != kScreenWidth || image.height != kScreenHeight) throw DiskError("the picture is not 640x480");
+  std::vector<uint8_t> indices(kScreenPixels);
+  // A picture in the standard colours has runs of one colour: keep the
+  // last lookup.
+  uint32_t lastRgb = 0xFFFFFFFF;
+  uint8_t lastIndex = 0;
+  for (int i = 0; i < kScreenPixels; ++i) {
+    const uint8_t* p = &image.rgb[static_cast<size_t>(i) * 3];
+    const uint32_t rgb = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    if (rgb != lastRgb) {
+      lastRgb = rgb;
+      lastIndex = NearestStandardColor(p[0], p[1], p[2]);
+    }
+    indices[i] = lastIndex;
+  }
+  return indices;
+}
+
 }  // namespace glowtype

@@ -27,4 +27,13 @@ struct RgbImage {
 };
 RgbImage DecodePng(std::string_view bytes);
 
+// A 640x480 PNG read as colour indices: each pixel becomes the nearest of
+// the 16 standard colours. Throws DiskError for a picture that is not a
+// readable 640x480 PNG.
+std::vector<uint8_t> ReadPng16(std::string_view bytes);
+
+// The standard colour nearest to an 8-bit RGB colour (the lower index on a
+// tie).
+uint8_t NearestStandardColor(uint8_t red, uint8_t green, uint8_t blue);
+
 }  // namespace glowtype

@@ -88,5 +88,17 @@ TEST_F(PictureTest, ScreenPngsGoThroughTheColourRegisters) {
   EXPECT_THROW(WritePng(s, (root / "no" / "such" / "x.png").string()), DiskError);
 }
 
+TEST(NearestStandardColor, MapsEveryStandardColourToItselfAndOthersToTheClosest) {
+  for (int i = 0; i < 16; ++i) {
+    const DacColor& c = kStandardPalette[i];
+    EXPECT_EQ(NearestStandardColor(c.red * 255 / 63, c.green * 255 / 63, c.blue * 255 / 63), i);
+  }
+  struct Case {
+    uint8_t r, g, b;
+    int index;
+  } cases[] = {{10, 10, 10, 0}, {250, 250, 250, 15}, {160, 90, 10, 6}, {200, 200, 190, 7}, {255, 0, 0, 4}};
+  for (const Case& c : cases) EXPECT_EQ(NearestStandardColor(c.r, c.g, c.b), c.index) << int{c.r} << "," << int{c.g};
+}
+
 }  // namespace
 }  // namespace glowtype
