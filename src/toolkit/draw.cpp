@@ -23,8 +23,15 @@ void Finish(Machine& m, int64_t pixels, int64_t nsPerPixel) {
   m.host.chargeDrawing(pixels * nsPerPixel);
 }
 
-// Sets every pixel of the line in colour c; returns how many it set.
-int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c);
+// A horizontal run of row y from x1 to x2 (ordered), clipped.
+int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c) {
+  if (y < 0 || y >= kScreenHeight) return 0;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  if (x1 > x2) return 0;
+  std::memset(&screen.pixels[y * kScreenWidth + x1], c, x2 - x1 + 1);
+  return x2 - x1 + 1;
+}
 
 // The line rule for a line whose ends are both on the screen (so all of
 // it is): no clipping tests, the pixel pointer stepped directly.
@@ -56,6 +63,7 @@ int64_t OnScreenLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) 
   return int64_t{b} + 1;
 }
 
+// Sets every pixel of the line in colour c; returns how many it set.
 int64_t SolidLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
   // A horizontal line sets the same pixels as one run of the row.
   if (y1 == y2 && x1 != x2) return Span(screen, std::min(x1, x2), std::max(x1, x2), y1, c);
@@ -67,16 +75,6 @@ int64_t SolidLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
     ++count;
   });
   return count;
-}
-
-// A horizontal run of row y from x1 to x2 (ordered), clipped.
-int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c) {
-  if (y < 0 || y >= kScreenHeight) return 0;
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, kScreenWidth - 1);
-  if (x1 > x2) return 0;
-  std::memset(&screen.pixels[y * kScreenWidth + x1], c, x2 - x1 + 1);
-  return x2 - x1 + 1;
 }
 
 void Plot(Screen& screen, int x, int y, uint8_t c, int64_t& count) {
