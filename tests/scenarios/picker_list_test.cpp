@@ -62,6 +62,10 @@ TEST(PickerList, OneMessageKeepsTheCursorForEveryMovementKey) {
   for (int row = 7; row <= 19; ++row)
     if (row != 13) EXPECT_EQ(ListEntry(r, row), Padded("")) << row;
   EXPECT_EQ(Cells(r.textRow(9), 3, 9), "ONLY LINE");
+  // Esc leaves for the main menu.
+  r = folder.run(kChange + "Esc wait:500 stop");
+  EXPECT_FALSE(r.contains("Please select a message"));
+  EXPECT_FALSE(r.contains("ONLY"));
 }
 
 TEST(PickerList, PageKeysOnALongList) {
