@@ -46,12 +46,24 @@ TEST(SimCli, CaptureTokensWriteTheScreenOfTheirMoment) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
 }
 
+TEST(SimCli, AScriptFileHoldsTheSameTokensWithComments) {
+  SimFolder folder;
+  SimFolder scripts;
+  scripts.writeFile("run.txt", "# capture, then stop\nraw:" + folder.path("a.raw") + "  # now\nwait:10\nstop\n");
+  const SimResult r = folder.run("", {"--script", scripts.path("run.txt")});
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(folder.readFile("a.raw").size(), 307248u);
+}
+
 TEST(SimCli, BadTokensAndOptionsAreRefusedWithStatus2) {
   SimFolder folder;
   EXPECT_EQ(folder.run("Frobnicate").status, 2);
   EXPECT_EQ(folder.run("\"open quote").status, 2);
   EXPECT_EQ(folder.run("stop", {"--start-time", "25:00:00"}).status, 2);
   EXPECT_EQ(folder.run("stop", {"--no-such-option"}).status, 2);
+  EXPECT_EQ(folder.run("stop", {"--dir", folder.path("missing")}).status, 2);
+  EXPECT_EQ(folder.run("stop", {"--key-gap", "-3"}).status, 2);
+  EXPECT_EQ(folder.run("stop", {"--script", folder.path("missing.txt")}).status, 2);
   const SimResult r = folder.run("char:0");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.stderrText.find("char:0"), std::string::npos);
