@@ -109,6 +109,17 @@ TEST_F(SetupScreenRun, TheSampleIsDrawnInTheChosenColours) {
   }
 }
 
+// F5 loads the next font at once: the sample is drawn in it.
+TEST_F(SetupScreenRun, F5DrawsTheSampleInTheNextFont) {
+  const auto courier = setup("wait:300 stop");
+  const auto roman = setup("F5 wait:300 stop");
+  EXPECT_NE(roman.textRow(29).find("  Font: Roman  "), std::string::npos);
+  int differing = 0;
+  for (int y = 197; y <= 408; ++y)
+    for (int x = 67; x <= 348; ++x) differing += courier.pixel(x, y) != roman.pixel(x, y);
+  EXPECT_GT(differing, 100);
+}
+
 // A key in the middle of the sample stops it at once (after the letter
 // being drawn), and the sample starts again from its first row in the new
 // place.
