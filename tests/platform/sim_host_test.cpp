@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace glowtype {
 namespace {
@@ -192,6 +193,14 @@ TEST(SimHostEnd, TheTimeLimitShutsTheHostDownWith124) {
   SimHost other(o);
   EXPECT_THROW(other.waitDisplayCycles(31469 * 5), HostShutdown);
   EXPECT_EQ(other.nowNs(), 1'000'000'000);
+}
+
+TEST(SimHostEnd, AnInfiniteLimitIsNone) {
+  SimOptions o;
+  o.maxSeconds = std::numeric_limits<double>::infinity();
+  SimHost host(o);
+  host.chargeDrawing(int64_t{1} << 62);  // about 146 years
+  EXPECT_EQ(host.pollKey(), "");
 }
 
 TEST(SimHostEnd, StopEndsTheRunWhenItsTurnComes) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "platform/disk_error.h"
 #include "platform/png.h"
@@ -26,9 +27,19 @@ constexpr int64_t kFrameDenominator = 5'994;
 
 }  // namespace
 
-SimHost::SimHost(SimOptions options)
-    : options_(options),
-      limit_ns_(static_cast<int64_t>(std::llround(options.maxSeconds * 1e9))) {}
+namespace {
+
+// The time limit in ns; a limit beyond what the clock can count (or an
+// infinite one) is no limit.
+int64_t LimitNs(double maxSeconds) {
+  const double ns = maxSeconds * 1e9;
+  if (!(ns < 9.0e18)) return std::numeric_limits<int64_t>::max();
+  return ns <= 0 ? 0 : static_cast<int64_t>(std::llround(ns));
+}
+
+}  // namespace
+
+SimHost::SimHost(SimOptions options) : options_(options), limit_ns_(LimitNs(options.maxSeconds)) {}
 
 void SimHost::setScript(std::vector<SimToken> tokens) {
   tokens_ = std::move(tokens);

@@ -19,7 +19,7 @@ namespace glowtype {
 
 struct SimOptions {
   int64_t keyGap_ms = 250;          // between taking one scripted key and offering the next
-  double maxSeconds = 600;          // virtual seconds before HostShutdown{124}
+  double maxSeconds = 600;          // virtual seconds before HostShutdown{124} (infinity: none)
   int64_t startTime_s = 12 * 3600;  // time of day at the start, seconds since midnight
   uint32_t seed = 1;
 };
@@ -40,7 +40,8 @@ struct SimScriptError : std::runtime_error {
 
 // The tokens of a script, separated by blanks (tabs and line ends count as
 // blanks; "#" outside a quoted text starts a comment up to the line end).
-// A quoted text becomes one key token per character. Throws SimScriptError.
+// A quoted text becomes one key token per character, in code page 437; a
+// word of one character types that character. Throws SimScriptError.
 std::vector<SimToken> ParseSimTokens(std::string_view script);
 
 // "HH:MM:SS" as seconds since midnight; throws SimScriptError.
