@@ -203,6 +203,11 @@ TEST(EditorLines, TestPlayRunsUntilAKeyThenTheEditorReturns) {
   EXPECT_EQ(CellColor(r, 15, 5), 15);  // the cursor block
   // A new message keeps the "Load Message" legend blanked.
   for (int x = 465; x <= 615; x += 5) EXPECT_EQ(r.pixel(x, 240), 0) << x;
+
+  // An empty message plays its empty line 1 over and over; a key still ends it.
+  r = folder.run(kCreate + "Shift+F10 wait:2000 Space wait:1000 stop", {"--max-seconds", "30"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.textRow(7).find("Line  1  "), std::string::npos);
 }
 
 }  // namespace
