@@ -212,7 +212,10 @@ std::vector<DirEntry> Files::list(std::string_view pattern) {
     if (!file.empty() && file[0] == '.') attribute |= 2;
     out.push_back({dos, attribute});
   }
-  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  std::stable_sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  // Names that differ only in case are one name to DOS: list it once.
+  out.erase(std::unique(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
+            out.end());
   return out;
 }
 

@@ -169,6 +169,15 @@ TEST_F(FilesTest, ListingGivesUpperCaseDosNamesSortedWithTheirAttributes) {
   EXPECT_EQ(all, (std::vector<std::string>{"A.MES", "B.MES", "CONFIG.DAT", "DIR.MES", "LOCKED.MES"}));
 }
 
+TEST_F(FilesTest, NamesDifferingOnlyInCaseAreListedOnce) {
+  put(root / "cur" / "msg.mes", "");
+  put(root / "cur" / "MSG.MES", "");
+  Files f = make();
+  const std::vector<DirEntry> entries = f.list("*.MES");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "MSG.MES");
+}
+
 TEST_F(FilesTest, ListingPatternsWithQuestionMarksAndStars) {
   for (const char* n : {"AB.MES", "AC.MES", "ABC.MES", "NOEXT", "A.M"}) put(root / "cur" / n, "");
   Files f = make();
