@@ -192,6 +192,29 @@ TEST(EditorLines, SlowSampleStopsForAKeyAndStartsAgainForAnFKey) {
   for (int row = 7; row <= 14; ++row) EXPECT_EQ(Cells(r.textRow(row), 69, 11), "Sample Text") << row;
 }
 
+// Colour index of (x, y) in a raw capture (640x480 indices, then the DAC).
+int RawPixel(const std::string& raw, int x, int y) { return static_cast<uint8_t>(raw[static_cast<size_t>(y) * 640 + x]); }
+
+TEST(EditorLines, TestPlayDrawsTheLineAsThePreviewStripShowedIt) {
+  SimFolder folder;
+  folder.writeFile("config.dat", LeftConfig());
+  // The PAUSE line holds the played screen still for the capture.
+  folder.run(kCreate + "F10 F10 \"Glow 42!\" wait:500 raw:" + folder.path("edit.raw") + " Down F7 \"9\" Enter Shift+F10 wait:2000 raw:" +
+             folder.path("play.raw") + " Space wait:500 stop");
+  const std::string edit = folder.readFile("edit.raw");
+  const std::string play = folder.readFile("play.raw");
+  ASSERT_EQ(edit.size(), 640u * 480u + 48u);
+  ASSERT_EQ(play.size(), 640u * 480u + 48u);
+  int strokes = 0;
+  // The strip draws from y 425, the first band of the screen from y 1.
+  for (int y = 1; y < 48; ++y)
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(RawPixel(play, x, y), RawPixel(edit, x, 424 + y)) << x << "," << y;
+      strokes += RawPixel(play, x, y) == 15;
+    }
+  EXPECT_GT(strokes, 100);
+}
+
 TEST(EditorLines, TestPlayRunsUntilAKeyThenTheEditorReturns) {
   SimFolder folder;
   folder.writeFile("config.dat", LeftConfig());
