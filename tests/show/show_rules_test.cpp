@@ -33,7 +33,9 @@ TEST(ShowPosition, RandomNeverRepeatsAndNeverGivesZero) {
   for (size_t i = 0; i < many.size(); ++i) {
     ASSERT_GE(many[i], 1);
     ASSERT_LE(many[i], 5);
-    if (i > 0) ASSERT_NE(many[i], many[i - 1]);
+    if (i > 0) {
+      ASSERT_NE(many[i], many[i - 1]);
+    }
     ++counts[many[i]];
   }
   // 0 is thrown away, so the last name comes up about half as often.
