@@ -85,6 +85,23 @@ TEST(PickerEdit, ShiftF5AsksAndEachAnswerDoesItsOwnThing) {
   EXPECT_EQ(CellColor(r, 15, 5), 15);
 }
 
+TEST(PickerEdit, FontNumbersOutsideTheRangeAreClampedWhenShown) {
+  SimFolder folder;
+  Prepare(folder);
+  // Line 1 with font 9, line 2 with font 0, written by hand.
+  folder.writeFile("FONTS.MES",
+                   " 8 \r\nNINE\r\n 015011100  0  0  0 1 4011 9\r\nZERO\r\n 015011100  0  0  0 1 4011 0\r\n"
+                   " \r\n 015011100  0  0  0 0 0011 1\r\n 1 \r\n");
+  SimResult r = folder.run(kChange + "Enter wait:300 stop");
+  EXPECT_EQ(Cells(r.textRow(19), 26, 13), "FONT: VOGUE  ");
+  r = folder.run(kChange + "Enter wait:300 Down wait:300 stop");
+  EXPECT_EQ(Cells(r.textRow(19), 26, 13), "FONT: COURIER");
+  folder.run(kChange + "Enter wait:300 Down Shift+F9 Enter wait:200 Y wait:300 stop");
+  EXPECT_EQ(folder.readFile("FONTS.MES"),
+            " 8 \r\nNINE\r\n 015011100  0  0  0 1 4011 5\r\nZERO\r\n 015011100  0  0  0 1 4011 1\r\n"
+            " \r\n 015011100  0  0  0 0 0011 1\r\n 1 \r\n");
+}
+
 TEST(PickerEdit, DamagedFileTakesTheDiskErrorPathOnLoading) {
   SimFolder folder;
   Prepare(folder);
