@@ -59,8 +59,11 @@ TEST(PickerList, OneMessageKeepsTheCursorForEveryMovementKey) {
   Prepare(folder, {"ONLY"});
   SimResult r = folder.run(kChange + "Down Up PgDn PgUp Home End F1 \"q\" wait:500 stop");
   EXPECT_EQ(ListEntry(r, 13), Padded("ONLY"));
-  for (int row = 7; row <= 19; ++row)
-    if (row != 13) EXPECT_EQ(ListEntry(r, row), Padded("")) << row;
+  for (int row = 7; row <= 19; ++row) {
+    if (row != 13) {
+      EXPECT_EQ(ListEntry(r, row), Padded("")) << row;
+    }
+  }
   EXPECT_EQ(Cells(r.textRow(9), 3, 9), "ONLY LINE");
   // Esc leaves for the main menu.
   r = folder.run(kChange + "Esc wait:500 stop");
