@@ -39,6 +39,15 @@ TEST(EditorSpecial, F7AndF8InsertABlankLineAboveAnyOtherLine) {
                 kLeftMaster);
 }
 
+TEST(EditorSpecial, AltIAndDelWorkOnACommandLine) {
+  SimFolder folder;
+  folder.writeFile("config.dat", LeftConfig());
+  folder.run(kCreate + "Shift+F3 \"h\" \"B\" Up Alt+I Down Down Del Shift+F9 \"dup\" Enter wait:300 stop");
+  // The fade line was current again, so its layout is that of its text.
+  const std::string fade = "%%F1\r\n 015011100  0  0  0 1 4011 1\r\n";
+  EXPECT_EQ(folder.readFile("DUP.MES"), " 8 \r\n" + fade + fade + kLeftMaster);
+}
+
 TEST(EditorSpecial, F10OnAPauseLineChangesOnlyItsFont) {
   SimFolder folder;
   folder.writeFile("config.dat", LeftConfig());
