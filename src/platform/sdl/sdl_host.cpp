@@ -7,6 +7,8 @@
 #include <ctime>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/letterbox.h"
@@ -65,7 +67,18 @@ SdlHost::SdlHost(SdlHostOptions options) : frame_(kScreenPixels, 0xFF000000u) {
   }
   SDL_StartTextInput();
 
-  if (options.open_audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (options.open_audio) openAudio();
+
+  present();
+  clock_origin_ns_ = WallNs();
+}
+
+void SdlHost::openAudio() {
+  // Without a sound card ALSA fills the terminal with complaints before it
+  // gives up; then only a sound server can play, so try only those.
+  if (!SDL_getenv("SDL_AUDIODRIVER") && access("/dev/snd", F_OK) != 0)
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -78,9 +91,6 @@ SdlHost::SdlHost(SdlHostOptions options) : frame_(kScreenPixels, 0xFF000000u) {
       SDL_PauseAudioDevice(audio_, 0);
     }
   }
-
-  present();
-  clock_origin_ns_ = WallNs();
 }
 
 SdlHost::~SdlHost() {

@@ -58,6 +58,7 @@ class SdlHost : public Host {
 
  private:
   static int64_t WallNs();
+  void openAudio();
   // Events, and a frame when one is due; throws HostShutdown after a close.
   void service();
   void handle(const SDL_Event& event);
