@@ -27,6 +27,8 @@ constexpr int64_t kSliceNs = 5'000'000;
 // this long has passed since the last look.
 constexpr int64_t kIdleSleepNs = 1'000'000;
 constexpr int64_t kIdlePumpNs = 4'000'000;
+// Otherwise the host looks at the window's events at most this often.
+constexpr int64_t kBusyPumpNs = 1'000'000;
 constexpr int kAudioRate = 44100;
 constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
@@ -186,7 +188,9 @@ void SdlHost::toggleFullscreen() {
 // ---- presentation -----------------------------------------------------------
 
 void SdlHost::service() {
-  pumpEvents();
+  // Asking the window system costs some microseconds; the program may ask
+  // the clock or the keyboard far more often than that is useful.
+  if (WallNs() - last_pump_wall_ns_ >= kBusyPumpNs) pumpEvents();
   if (closed_) throw HostShutdown{0};
   presentWhenDue();
 }
