@@ -19,8 +19,9 @@ namespace {
 
 // The BIOS clock ticks 1193182 / 65536 times a second (about 18.2).
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
-// The last stretch of a sleep is spun: the system's sleep overshoots.
-constexpr int64_t kSpinNs = 200'000;
+// The last stretch of a sleep is spun, as the system's sleep overshoots;
+// kept short, since a late wake-up is made up by the next waits anyway.
+constexpr int64_t kSpinNs = 50'000;
 // Long sleeps are cut into slices so that the window stays alive.
 constexpr int64_t kSliceNs = 5'000'000;
 // An idle poll sleeps this long, and looks at the window's events when
