@@ -50,6 +50,13 @@ TEST(KeyMap, KeyDownGivesTheKeyTexts) {
       {"AltGr (Ctrl+Alt) types", SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT, ""},
       {"Space types", SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, ""},
       {"Ctrl+Up has no BIOS code", SDLK_UP, SDL_SCANCODE_UP, KMOD_LCTRL, ""},
+      {"Ctrl+Right is Ctrl+Right", SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_LCTRL, Ext(116)},
+      {"Ctrl+F1 is its own key", SDLK_F1, SDL_SCANCODE_F1, KMOD_LCTRL, Ext(94)},
+      {"Shift+Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT, Ext(15)},
+      // A Cyrillic layout: the key of A gives U+0444, and Ctrl with it is still Ctrl+A.
+      {"Ctrl+A on a Cyrillic layout", 0x0444, SDL_SCANCODE_A, KMOD_LCTRL, "\x01"},
+      {"Alt+I on a Cyrillic layout", 0x0448, SDL_SCANCODE_I, KMOD_LALT, Ext(23)},
+      {"that letter alone types", 0x0444, SDL_SCANCODE_A, KMOD_NONE, ""},
   };
   for (const KeyCase& c : cases) {
     const KeyDownResult r = MapKeyDown(c.sym, c.scancode, c.mod);

@@ -109,9 +109,15 @@ KeyDownResult MapKeyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
   }
 
   // Letters with Ctrl or Alt alone. Both together is how some keyboards
-  // type their third-level characters (AltGr), which come as text.
-  if (sym >= SDLK_a && sym <= SDLK_z && ctrl != alt) {
-    const int letter = static_cast<int>(sym - SDLK_a);
+  // type their third-level characters (AltGr), which come as text. On a
+  // layout without Latin letters the key's place gives the letter.
+  int letter = -1;
+  if (sym >= SDLK_a && sym <= SDLK_z) {
+    letter = static_cast<int>(sym - SDLK_a);
+  } else if (sym > 127 && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    letter = static_cast<int>(scancode - SDL_SCANCODE_A);
+  }
+  if (letter >= 0 && ctrl != alt) {
     if (ctrl) return Key(std::string(1, static_cast<char>(letter + 1)));
     return Key(Extended(kLetterScanCodes[letter]));
   }
