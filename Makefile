@@ -2,7 +2,9 @@
 #   make run    build, then start Glowtype in ./run (kept between runs)
 #   make test   build everything, then run every test
 # Also: make build, make bench (run the benchmarks), make data (regenerate
-# the shipped data files), make clean.
+# the shipped data files), make sheets (contact sheets of the fonts and
+# pictures into $(BUILD)/sheets), make fuzz (the .MES reader fuzz target,
+# FUZZ_SECONDS long), make clean.
 
 BUILD ?= build
 # JOBS=n limits the build to n parallel jobs (default: all cores).
@@ -12,11 +14,13 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev
             libbenchmark-dev libfreetype-dev
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core
+# What the fuzz target needs (libFuzzer comes with clang).
+FUZZ_PACKAGES := clang
 
 GLOWTYPE := $(abspath $(BUILD))/glowtype
 NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
 
-.PHONY: all deps data-deps build run test bench data clean
+.PHONY: all deps data-deps fuzz-deps build run test bench data sheets fuzz clean
 
 all: build
 
@@ -46,6 +50,9 @@ deps:
 data-deps:
 	$(call install_missing,$(DATA_PACKAGES))
 
+fuzz-deps:
+	$(call install_missing,$(FUZZ_PACKAGES))
+
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja
 
@@ -71,6 +78,18 @@ data: data-deps build
 	$(BUILD)/tools/strokefont/strokefont /usr/share/hershey-fonts data
 	$(BUILD)/tools/dfont/dfont /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf data/dfont.fnt
 	$(BUILD)/tools/pictures/make_pictures data
+	$(BUILD)/tools/biosfont/biosfont /usr/share/consolefonts/default8x16.psf.gz src/platform/bios_font.cpp
+
+# Contact sheets: every stroke font at Normal and Double height, the
+# interface font, and each picture with the program's drawing areas marked.
+sheets: build
+	@mkdir -p $(BUILD)/sheets
+	$(BUILD)/tools/sheets/font_sheets $(BUILD)/sheets data
+	$(BUILD)/tools/pictures/picture_sheets $(BUILD)/sheets data
+	@echo "Contact sheets are in $(BUILD)/sheets"
+
+fuzz: fuzz-deps
+	$(MAKE) -C fuzz run
 
 clean:
 	rm -rf $(BUILD)
