@@ -85,7 +85,7 @@ TEST_F(StartupTraps, AFailedSaveBringsTheSetupScreenBack) {
 // instead of trying again for ever.
 TEST_F(StartupTraps, ASetupScreenThatCannotBeShownEndsTheProgram) {
   const auto data = shippedDataWithout("couriern.FFF");
-  for (const std::vector<std::string> tail : {std::vector<std::string>{}, std::vector<std::string>{"--", "s"}}) {
+  for (const std::vector<std::string>& tail : {std::vector<std::string>{}, std::vector<std::string>{"--", "s"}}) {
     std::vector<std::string> args = {"--data", data, "--max-seconds", "60"};
     args.insert(args.end(), tail.begin(), tail.end());
     const auto r = folder.run("", args);
