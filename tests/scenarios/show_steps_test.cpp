@@ -163,5 +163,22 @@ TEST(ShowSteps, NoMessagesScreenReturnsToTheMainMenuOnAnyKey) {
   EXPECT_FALSE(back.contains("I cannot find"));
 }
 
+TEST(ShowSteps, EnterOnStepSixPlaysTheMarkedMessageAndAKeyBringsStepSixBack) {
+  ShowFolder folder;
+  WriteShowMessage(folder.dir(), "RED", 4, 30);  // white on red, then a long pause
+  const std::string toShow = std::string(kToStepOne) + "Space Enter F2 F1 Enter Enter ";
+  SimResult playing = folder.run(toShow + "wait:3000 stop");
+  // The first band is red with the white letters of the line drawn in it.
+  EXPECT_EQ(playing.pixel(2, 2), 4) << playing.screen();
+  int white = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 640; ++x) white += playing.pixel(x, y) == 15;
+  EXPECT_GT(white, 50);
+
+  SimResult stopped = folder.run(toShow + "wait:3000 Space wait:1000 stop");
+  EXPECT_EQ(Cells(stopped, 19, 42, 2), " 1") << stopped.screen();
+  EXPECT_EQ(Cells(stopped, 23, 43, 10), "CONTINUOUS");
+}
+
 }  // namespace
 }  // namespace glowtype
