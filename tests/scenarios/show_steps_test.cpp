@@ -163,6 +163,19 @@ TEST(ShowSteps, NoMessagesScreenReturnsToTheMainMenuOnAnyKey) {
   EXPECT_FALSE(back.contains("I cannot find"));
 }
 
+TEST(ShowSteps, BackspaceOnStepTwoShowsStepOneAgainWithItsMarksAndCursor) {
+  ShowFolder folder({"ONE", "TWO", "SIX"});  // sorted: ONE SIX TWO
+  SimResult r = folder.run(std::string(kToStepOne) + "Down Space Enter wait:300 Backspace wait:1000 stop");
+  EXPECT_EQ(Cells(r, 15, 27, 8), "SIX     ") << r.screen();
+  EXPECT_EQ(r.pixel(8 * 26 + 7, 16 * 14 + 1), 14);  // the highlight stayed on SIX
+  EXPECT_EQ(r.pixel(200, 192 + 16 * 2 + 1), 12);     // SIX is still marked
+  EXPECT_EQ(r.pixel(200, 192 + 16 * 1 + 1), 0);      // ONE is not
+  // The picture is shown again below the title band, which Step 2 cleared.
+  const SimResult first = folder.run(std::string(kToStepOne) + "wait:1000 stop");
+  EXPECT_NE(first.pixel(4, 200), 0);
+  EXPECT_EQ(r.pixel(4, 200), first.pixel(4, 200));
+}
+
 TEST(ShowSteps, EnterOnStepSixPlaysTheMarkedMessageAndAKeyBringsStepSixBack) {
   ShowFolder folder;
   WriteShowMessage(folder.dir(), "RED", 4, 30);  // white on red, then a long pause
