@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host.h"
+#include "platform/sim/sim_host.h"
 #include "shipped_picture.h"
 #include "toolkit/image.h"
 #include "toolkit/machine.h"
@@ -84,21 +84,6 @@ TEST(TitleDrawing, RunsAlongConnectedOutlines) {
   EXPECT_EQ(dots, 0) << "every segment draws a stroke, not a dot";
 }
 
-class NoHost : public Host {
- public:
-  std::string pollKey() override { return ""; }
-  void waitDisplayCycles(int64_t) override {}
-  void waitVerticalRetrace() override {}
-  double timer() override { return 0; }
-  void tone(double, double) override {}
-  void chargeDrawing(int64_t) override {}
-  uint32_t randomSeed() override { return 1; }
-  Screen& screen() override { return screen_; }
-
- private:
-  Screen screen_;
-};
-
 TEST(EnterStrip, IsAGetImageThatFitsThePickersPanel) {
   std::string bytes = ReadFile(DataDir() + "/enterlin.bit");
   std::vector<uint8_t> data = BsaveData(bytes);
@@ -111,7 +96,7 @@ TEST(EnterStrip, IsAGetImageThatFitsThePickersPanel) {
   EXPECT_LE(196 + w - 1, 534);
   EXPECT_LE(200 + h - 1, 328);
 
-  NoHost host;
+  SimHost host;
   Files files(DataDir(), "");
   Machine m(host, files);
   m.screen.setGraphicsMode();

@@ -1,39 +1,33 @@
-// A machine for drawing pictures off line: a host that never waits and
-// never reads a key, with its screen in the 640x480 16-colour mode, so that
-// the picture generators draw with the program's own toolkit.
+// A machine for drawing pictures off line: the simulated host (its clock
+// is virtual, so drawing never waits, and no key ever comes), with its
+// screen in the 640x480 16-colour mode, so that the picture generators
+// draw with the program's own toolkit.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "platform/files.h"
-#include "platform/host.h"
 #include "platform/screen.h"
+#include "platform/sim/sim_host.h"
 #include "toolkit/machine.h"
 
 namespace glowtype::pictures {
 
-class CanvasHost : public Host {
- public:
-  std::string pollKey() override { return ""; }
-  void waitDisplayCycles(int64_t) override {}
-  void waitVerticalRetrace() override {}
-  double timer() override { return 0.0; }
-  void tone(double, double) override {}
-  void chargeDrawing(int64_t) override {}
-  uint32_t randomSeed() override { return 1; }
-  Screen& screen() override { return screen_; }
-
- private:
-  Screen screen_;
-};
+// No time limit: drawing a whole picture charges its virtual time.
+inline SimOptions UnlimitedSimOptions() {
+  SimOptions options;
+  options.maxSeconds = std::numeric_limits<double>::infinity();
+  return options;
+}
 
 // Host, files and machine together. dataDir is where the stroke fonts are
 // read from.
 struct Canvas {
   explicit Canvas(const std::string& dataDir);
 
-  CanvasHost host;
+  SimHost host{UnlimitedSimOptions()};
   Files files;
   Machine m;
 

@@ -2,14 +2,15 @@
 // drawn with the program's own routines.
 //   font_sheets <output folder> [data folder]
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "frame/state.h"
 #include "frame/step_texts.h"
 #include "platform/png.h"
+#include "platform/sim/sim_host.h"
 #include "player/stroke_font.h"
-#include "sheet_host.h"
 #include "toolkit/draw.h"
 #include "toolkit/text.h"
 
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    sheets::SheetHost host;
+    SimOptions options;
+    options.maxSeconds = std::numeric_limits<double>::infinity();
+    SimHost host(options);
+    host.screen().setGraphicsMode();
     Files files(".", argc == 3 ? argv[2] : GLOWTYPE_DATA_DIR);
     Machine m(host, files);
     StrokeFontSheets(m, argv[1]);
