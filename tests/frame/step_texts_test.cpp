@@ -14,7 +14,7 @@
 #include "frame/state.h"
 #include "frame/step_texts.h"
 #include "platform/disk_error.h"
-#include "platform/host.h"
+#include "support/graphics_host.h"
 #include "platform/screen_text.h"
 #include "toolkit/draw.h"
 #include "toolkit/image.h"
@@ -22,23 +22,6 @@
 
 namespace glowtype {
 namespace {
-
-class QuietHost : public Host {
- public:
-  QuietHost() { screen_.setGraphicsMode(); }
-  std::string pollKey() override { return ""; }
-  void waitDisplayCycles(int64_t) override {}
-  void waitVerticalRetrace() override {}
-  double timer() override { return 0; }
-  void tone(double, double) override {}
-  void chargeDrawing(int64_t ns) override { chargedNs += ns; }
-  uint32_t randomSeed() override { return 1; }
-  Screen& screen() override { return screen_; }
-  int64_t chargedNs = 0;
-
- private:
-  Screen screen_;
-};
 
 struct Record {
   std::string text;
@@ -90,7 +73,7 @@ class StepTexts : public ::testing::Test {
   }
 
   std::string dir_;
-  QuietHost host;
+  GraphicsSimHost host;
   Files files;
   Machine m;
   Glowtype g;
@@ -116,7 +99,7 @@ TEST_F(StepTexts, ARecordDrawsItsTextFromTheTopRowBelowItsY) {
     EXPECT_EQ(lit[i], (std::pair<int, int>{80 + 8 * int(i), 96}));
     EXPECT_EQ(m.screen.at(lit[i].first, 96), 14);
   }
-  EXPECT_GT(host.chargedNs, 0);
+  EXPECT_GT(host.nowNs(), 0);
 }
 
 TEST_F(StepTexts, TheShippedFontDrawsStepTwoInYellowInsideItsRows) {

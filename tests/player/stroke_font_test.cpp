@@ -13,30 +13,13 @@
 
 #include "frame/state.h"
 #include "platform/disk_error.h"
-#include "platform/host.h"
+#include "support/graphics_host.h"
 #include "player/stroke_font.h"
 #include "toolkit/image.h"
 #include "toolkit/text.h"
 
 namespace glowtype {
 namespace {
-
-class QuietHost : public Host {
- public:
-  QuietHost() { screen_.setGraphicsMode(); }
-  std::string pollKey() override { return ""; }
-  void waitDisplayCycles(int64_t) override {}
-  void waitVerticalRetrace() override {}
-  double timer() override { return 0; }
-  void tone(double, double) override {}
-  void chargeDrawing(int64_t ns) override { chargedNs += ns; }
-  uint32_t randomSeed() override { return 1; }
-  Screen& screen() override { return screen_; }
-  int64_t chargedNs = 0;
-
- private:
-  Screen screen_;
-};
 
 // A font of our own: G = 3, 'A' an L of two strokes, 'B' one dot, every
 // other code 32-175 empty (E < S).
@@ -83,7 +66,7 @@ class StrokeFonts : public ::testing::Test {
   }
 
   std::string dir_;
-  QuietHost host;
+  GraphicsSimHost host;
   Files files;
   Machine m;
   StrokeFontArray font;
