@@ -24,7 +24,9 @@ void DrawPreviewLine(EditorState& ed) {
   Machine& m = g.m;
   MessageLine& line = ed.line();
   auto& a = line.attr;
-  const int height = a[kHeight];
+  // Any height but Double is drawn as Normal, as the player does, so a
+  // damaged value read from a file cannot draw outside the strip.
+  const int height = a[kHeight] == 2 ? 2 : 1;
   const int baseline = 425 - 44 * (height - 1);
   const bool underline = a[kUnderline] == 1;
   const PreviewLayout lay = ComputePreviewLayout(line);

@@ -126,3 +126,37 @@ TEST(PickerEdit, ShiftF5DoesNothingForANewMessage) {
 
 }  // namespace
 }  // namespace glowtype
+
+namespace glowtype {
+namespace {
+
+TEST(PickerEdit, ADamagedHeightIsPreviewedAsNormalInsideTheStrip) {
+  // The same line read with height 1 and with a damaged height 9: above the
+  // preview strip the editor screen is the same (but for the entry row and
+  // the panel, which show the line itself).
+  auto screenFor = [](char height) {
+    SimFolder folder;
+    Prepare(folder);
+    std::string attrs = " 015011100  0  0  0 1 4011 1";
+    attrs[6] = height;
+    folder.writeFile("TALL.MES", " 7 \r\nWWWWWWWWWW\r\n" + attrs + "\r\n \r\n 015011100  0  0  0 0 0011 1\r\n 1 \r\n");
+    return folder.run(kChange + "Enter wait:500 stop");
+  };
+  const SimResult normal = screenFor('1'), damaged = screenFor('9');
+  ASSERT_EQ(normal.pixels.size(), damaged.pixels.size());
+  int differing = 0;
+  for (int y = 0; y < 383; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool entryRow = y >= 224 && y < 240, panel = x >= 192 && x < 320 && y >= 176 && y < 360;
+      if (!entryRow && !panel && normal.pixel(x, y) != damaged.pixel(x, y)) ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  // And the strip shows the line.
+  int strokes = 0;
+  for (int y = 383; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) strokes += damaged.pixel(x, y) == 15;
+  EXPECT_GT(strokes, 100);
+}
+
+}  // namespace
+}  // namespace glowtype
