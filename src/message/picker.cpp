@@ -244,18 +244,11 @@ bool PickerPass(Glowtype& g) {
 }  // namespace
 
 int BuildPickerList(Machine& m, std::vector<std::string>& list) {
-  std::vector<NameSlot> slots(kPickerListEntries, EmptyNameSlot());
-  ReadFileNames(m, "*.MES", 23, slots, 1);
   list.assign(kPickerListEntries, std::string());
   int n = 0;
-  for (int i = 1; i <= kPickerMaxNames; ++i) {
-    const NameSlot& slot = slots[static_cast<size_t>(i)];
-    if (slot.empty() || slot[0] == '\0') break;
-    std::string name = slot.substr(0, slot.find(".MES"));
-    name = TrimBlanks(name);
+  for (std::string name : MessageNames(m, kPickerMaxNames)) {
     name.resize(8, ' ');
-    list[static_cast<size_t>(i + 6)] = name;
-    n = i;
+    list[static_cast<size_t>(7 + n++)] = name;
   }
   if (n == 0) return 0;
   SORTST(list, n + 7, 1);

@@ -40,6 +40,10 @@ struct Screen {
 
   // Mode 12h: pixels cleared to 0, standard palette loaded.
   void setGraphicsMode();
+  // The graphics mode unless it is set already (then nothing changes).
+  void ensureGraphicsMode() {
+    if (mode != VideoMode::Graphics) setGraphicsMode();
+  }
   // The 80x25 text mode: the frame shows nothing but black.
   void setTextMode();
 };

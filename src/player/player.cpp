@@ -276,7 +276,7 @@ class RowPlayer {
 }  // namespace
 
 void PlayerStopPath(Glowtype& g) {
-  if (g.m.screen.mode != VideoMode::Graphics) g.m.screen.setGraphicsMode();
+  g.m.screen.ensureGraphicsMode();
   RestoreDefaultPalette(g.m);
   g.screenVisible = 1;
   FillScreen(g, 0);

@@ -29,10 +29,6 @@ bool RunPictureIntermission(Glowtype& g, int32_t limitSeconds) {
   }
 }
 
-void EnsureGraphicsMode(Glowtype& g) {
-  if (g.m.screen.mode != VideoMode::Graphics) g.m.screen.setGraphicsMode();
-}
-
 }  // namespace
 
 bool RunIntermission(Glowtype& g) {
@@ -49,7 +45,7 @@ void RunShow(Glowtype& g) {
   int played = 0;
   double start = Timer(g.m);
   for (;;) {
-    EnsureGraphicsMode(g);
+    g.m.screen.ensureGraphicsMode();
     FillBox(g.m, 0, 0, 639, 479, 0);
     RestoreDefaultPalette(g.m);
     g.screenVisible = 1;

@@ -215,7 +215,7 @@ ShowStep RunStep5(Glowtype& g) {
 ShowStep RunStep6(Glowtype& g) {
   Machine& m = g.m;
   const ShowSettings& s = g.show;
-  if (m.screen.mode != VideoMode::Graphics) m.screen.setGraphicsMode();
+  m.screen.ensureGraphicsMode();
   RestoreDefaultPalette(m);
   ClearStepArea(g, 7);
   GraphColor(m, 11, 0);

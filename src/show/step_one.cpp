@@ -192,20 +192,10 @@ int MessageListColumns(int names) {
 }
 
 void FillMessageList(Machine& m, StepOneState& st) {
-  std::vector<NameSlot> slots(kMessageListEntries, EmptyNameSlot());
-  ReadFileNames(m, "*.MES", 23, slots, 1);
-  st.entries.fill(std::string());
+  st.entries.assign(kMessageListEntries, std::string());
   int n = 0;
-  for (int i = 1; i < kMessageListEntries && n < kMessageListMaxNames; ++i) {
-    if (slots[i].empty() || slots[i][0] == '\0') break;
-    std::string name = TrimBlanks(slots[i]);
-    if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-    st.entries[7 + n] = name;
-    ++n;
-  }
-  std::vector<std::string> list(st.entries.begin(), st.entries.end());
-  SORTST(list, n + 7);
-  std::copy(list.begin(), list.end(), st.entries.begin());
+  for (const std::string& name : MessageNames(m, kMessageListMaxNames)) st.entries[7 + n++] = name;
+  SORTST(st.entries, n + 7);
   st.last = n + 7;
   if (n + 8 < kMessageListEntries) st.entries[n + 8] = "        ";
   ResetWindow(st);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "frame/state.h"
 
@@ -13,7 +14,7 @@ inline constexpr int kMessageListMaxNames = 347;
 
 // What Step 1 keeps while the user goes to Step 2 and back.
 struct StepOneState {
-  std::array<std::string, kMessageListEntries> entries;  // bare names at 8..last
+  std::vector<std::string> entries = std::vector<std::string>(kMessageListEntries);  // bare names at 8..last
   std::array<int, kMessageListEntries> marks{};
   int last = 7;       // entry of the last name (n + 7)
   int top = 7;        // the entry just before the first one shown

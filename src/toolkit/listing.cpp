@@ -98,4 +98,17 @@ int FileExists(Machine& m, std::string_view name) {
   }
 }
 
+std::vector<std::string> MessageNames(Machine& m, int maxNames) {
+  std::vector<NameSlot> slots(356, EmptyNameSlot());
+  ReadFileNames(m, "*.MES", 23, slots, 1);
+  std::vector<std::string> names;
+  for (size_t i = 1; i < slots.size() && static_cast<int>(names.size()) < maxNames; ++i) {
+    const NameSlot& slot = slots[i];
+    if (slot.empty() || slot[0] == '\0') break;
+    std::string name = slot.substr(0, slot.find(".MES"));
+    names.push_back(TrimBlanks(name));
+  }
+  return names;
+}
+
 }  // namespace glowtype

@@ -22,6 +22,10 @@ NameSlot EmptyNameSlot();
 // pattern). Entries whose names are not valid message names are passed
 // over for "*.MES" listings, so an odd file never blocks a screen.
 int ReadFileNames(Machine& m, std::string_view pattern, int attribute, std::vector<NameSlot>& slots, int first);
+// The bare names (without ".MES") of the folder's message files, as the
+// screens list them: ReadFileNames of "*.MES" with attribute 23 into name
+// slots 1-355, up to the first slot never written, at most maxNames.
+std::vector<std::string> MessageNames(Machine& m, int maxNames);
 // -1 if the file can be opened for reading, else 0.
 int FileExists(Machine& m, std::string_view name);
 
