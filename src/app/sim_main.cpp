@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <getopt.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,8 +25,9 @@ constexpr int kUsageStatus = 2;
 
 const char kUsage[] =
     "usage: glowtype-sim [options] [-- program arguments]\n"
+    "options (--opt VALUE or --opt=VALUE):\n"
     "  --dir DIR         current directory of the program (default .)\n"
-    "  --data DIR        installed data directory (default: the build's data/; \"none\" for no fallback)\n"
+    "  --data DIR        installed data directory (default: the source tree's data/; \"none\" for no fallback)\n"
     "  --keys TOKENS     scripted keys, separated by blanks\n"
     "  --script FILE     the same tokens from a file (# starts a comment)\n"
     "  --key-gap MS      virtual ms between taking one scripted key and offering the next (default 250)\n"
@@ -35,10 +37,20 @@ const char kUsage[] =
     "  --shot FILE       PNG of the screen when the run stops\n"
     "  --raw FILE        the screen when the run stops: 307200 colour indices, then the 48 DAC bytes\n"
     "  --text            print the text grid (30 lines of 80) when the run stops\n"
-    "tokens: Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
-    "  F1..F10 Shift+F1..Shift+F10 Alt+A..Alt+Z Ctrl+A..Ctrl+Z \"text\" char:N wait:MS\n"
-    "  shot:FILE raw:FILE text:FILE stop\n"
-    "  (a single character types itself: Y n 1)\n";
+    "  --help            this text\n"
+    "  --version         the version and licence\n"
+    "tokens (names of more than one letter in any case):\n"
+    "  keys     Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
+    "           F1..F10 Shift+F1..Shift+F10 Alt+A..Alt+Z Ctrl+A..Ctrl+Z\n"
+    "  X        a word of one character types it (Y n 1 ?)\n"
+    "  \"text\"   types each character of the text (code page 437)\n"
+    "  char:N   types the character of code N (1-255)\n"
+    "  wait:MS  lets MS virtual milliseconds pass\n"
+    "  shot:FILE raw:FILE text:FILE\n"
+    "           capture the screen as PNG, as raw indices + DAC, or as the text grid;\n"
+    "           after a key, once the program has reacted to it (its next keyboard poll\n"
+    "           or wait), otherwise at once\n"
+    "  stop     ends the run with status 0\n";
 
 struct UsageError {
   std::string what;
@@ -70,53 +82,70 @@ std::string ReadScriptFile(const std::string& path) {
 }
 
 Options ParseOptions(int argc, char** argv) {
-  Options o;
-  int i = 1;
-  auto value = [&](const std::string& option) -> std::string {
-    if (i + 1 >= argc) throw UsageError{option + " wants a value"};
-    return argv[++i];
+  enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kSeed, kShot, kRaw, kText, kHelp, kVersion };
+  static const option kLong[] = {
+      {"dir", required_argument, nullptr, kDir},
+      {"data", required_argument, nullptr, kData},
+      {"keys", required_argument, nullptr, kKeys},
+      {"script", required_argument, nullptr, kScript},
+      {"key-gap", required_argument, nullptr, kKeyGap},
+      {"max-seconds", required_argument, nullptr, kMaxSeconds},
+      {"start-time", required_argument, nullptr, kStartTime},
+      {"seed", required_argument, nullptr, kSeed},
+      {"shot", required_argument, nullptr, kShot},
+      {"raw", required_argument, nullptr, kRaw},
+      {"text", no_argument, nullptr, kText},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
   };
-  for (; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") {
-      for (int k = i + 1; k < argc; ++k) {
-        if (k > i + 1) o.commandTail += ' ';
-        o.commandTail += argv[k];
+  Options o;
+  opterr = 0;  // the messages are ours, followed by the usage
+  optind = 1;
+  // "+": stop at the first word that is no option, so that nothing after
+  // "--" is taken for one of ours.
+  for (int c; (c = getopt_long(argc, argv, "+:h", kLong, nullptr)) != -1;) {
+    const std::string arg = optind - 1 < argc ? argv[optind - 1] : "";
+    const std::string value = optarg ? optarg : "";
+    switch (c) {
+      case kDir: o.dir = value; break;
+      case kData: o.data = value == "none" ? std::string() : value; break;
+      case kKeys: o.script += value + "\n"; break;
+      case kScript: o.script += ReadScriptFile(value) + "\n"; break;
+      case kKeyGap: o.sim.keyGap_ms = WholeNumber("--key-gap", value); break;
+      case kMaxSeconds: {
+        char* end = nullptr;
+        o.sim.maxSeconds = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(o.sim.maxSeconds >= 0))
+          throw UsageError{"--max-seconds wants a number of seconds, not \"" + value + "\""};
+        break;
       }
-      break;
+      case kStartTime: o.sim.startTime_s = glowtype::ParseTimeOfDay(value); break;
+      case kSeed: o.sim.seed = static_cast<uint32_t>(WholeNumber("--seed", value)); break;
+      case kShot: o.shot = value; break;
+      case kRaw: o.raw = value; break;
+      case kText: o.text = true; break;
+      case 'h':
+      case kHelp:
+        std::fputs(kUsage, stdout);
+        std::exit(0);
+      case kVersion:
+        std::printf("glowtype-sim %s\nLicense GPL-2.0-or-later\n", GLOWTYPE_VERSION);
+        std::exit(0);
+      case ':': throw UsageError{arg.substr(0, arg.find('=')) + " wants a value"};
+      default:
+        // glibc gives a short option's letter in optopt, and a long
+        // option's value when it was given a value it does not take.
+        if (optopt > 0 && optopt < 256) throw UsageError{std::string("unknown option -") + static_cast<char>(optopt)};
+        if (optopt >= 256) throw UsageError{arg.substr(0, arg.find('=')) + " takes no value"};
+        throw UsageError{"unknown option " + arg.substr(0, arg.find('='))};
     }
-    if (arg == "--dir") {
-      o.dir = value(arg);
-    } else if (arg == "--data") {
-      o.data = value(arg);
-      if (o.data == "none") o.data.clear();
-    } else if (arg == "--keys") {
-      o.script += value(arg) + "\n";
-    } else if (arg == "--script") {
-      o.script += ReadScriptFile(value(arg)) + "\n";
-    } else if (arg == "--key-gap") {
-      o.sim.keyGap_ms = WholeNumber(arg, value(arg));
-    } else if (arg == "--max-seconds") {
-      const std::string v = value(arg);
-      char* end = nullptr;
-      o.sim.maxSeconds = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || !(o.sim.maxSeconds >= 0))
-        throw UsageError{"--max-seconds wants a number of seconds, not \"" + v + "\""};
-    } else if (arg == "--start-time") {
-      o.sim.startTime_s = glowtype::ParseTimeOfDay(value(arg));
-    } else if (arg == "--seed") {
-      o.sim.seed = static_cast<uint32_t>(WholeNumber(arg, value(arg)));
-    } else if (arg == "--shot") {
-      o.shot = value(arg);
-    } else if (arg == "--raw") {
-      o.raw = value(arg);
-    } else if (arg == "--text") {
-      o.text = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else {
-      throw UsageError{"unknown option " + arg};
+  }
+  if (optind < argc) {
+    if (std::string(argv[optind - 1]) != "--") throw UsageError{std::string("unexpected word ") + argv[optind]};
+    for (int k = optind; k < argc; ++k) {
+      if (k > optind) o.commandTail += ' ';
+      o.commandTail += argv[k];
     }
   }
   return o;

@@ -64,9 +64,36 @@ TEST(SimCli, BadTokensAndOptionsAreRefusedWithStatus2) {
   EXPECT_EQ(folder.run("stop", {"--dir", folder.path("missing")}).status, 2);
   EXPECT_EQ(folder.run("stop", {"--key-gap", "-3"}).status, 2);
   EXPECT_EQ(folder.run("stop", {"--script", folder.path("missing.txt")}).status, 2);
+  EXPECT_EQ(folder.run("stop", {"--text=yes"}).status, 2);
+  EXPECT_EQ(folder.run("stop", {"S"}).status, 2);  // program arguments come after --
+  EXPECT_EQ(folder.run("stop", {"--seed"}).status, 2);
   const SimResult r = folder.run("char:0");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.stderrText.find("char:0"), std::string::npos);
+}
+
+TEST(SimCli, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+  SimFolder folder;
+  const SimResult joined = folder.run("", {"--max-seconds=2", "--start-time=23:59:00"});
+  EXPECT_EQ(joined.status, 124) << joined.stderrText;
+  const SimResult apart = folder.run("", {"--max-seconds", "2", "--start-time", "23:59:00"});
+  EXPECT_EQ(joined.pixels, apart.pixels);
+  EXPECT_EQ(joined.text, apart.text);
+  // Words after -- are the program's, even when they look like ours.
+  EXPECT_EQ(folder.run("wait:10 stop", {"--", "--text"}).status, 0);
+}
+
+TEST(SimCli, HelpNamesEveryOptionAndToken) {
+  SimFolder folder;
+  const SimResult r = folder.run("", {"--help"});
+  EXPECT_EQ(r.status, 0);
+  const std::string help = r.stdoutText + r.screen();
+  for (const char* word : {"--dir", "--data", "--keys", "--script", "--key-gap", "--max-seconds", "--start-time",
+                           "--seed", "--shot", "--raw", "--text", "--help", "--version", "Esc", "Enter", "Tab",
+                           "Backspace", "Space", "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins",
+                           "Del", "F1..F10", "Shift+F1..Shift+F10", "Alt+A..Alt+Z", "Ctrl+A..Ctrl+Z", "\"text\"",
+                           "char:N", "wait:MS", "shot:FILE", "raw:FILE", "text:FILE", "stop", "one character"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
 }  // namespace
