@@ -30,11 +30,7 @@ void DrawPreviewLine(EditorState& ed) {
   const int baseline = 425 - 44 * (height - 1);
   const bool underline = a[kUnderline] == 1;
   const PreviewLayout lay = ComputePreviewLayout(line);
-  a[kFirstChar] = static_cast<int16_t>(lay.firstChar);
-  a[kLastChar] = static_cast<int16_t>(lay.lastChar);
-  const bool centred = a[kJustify] == 2;
-  if (centred || underline) a[kFirstPixel] = static_cast<int16_t>(lay.x0 + 1);
-  if (underline) a[kUnderlineEnd] = static_cast<int16_t>(lay.xe - 1);
+  StoreLayoutBeforeDrawing(line, lay);
   if (TakeKey(ed)) return;
   if (underline && lay.xe > lay.x0) {
     if (height == 2)
@@ -42,10 +38,8 @@ void DrawPreviewLine(EditorState& ed) {
     else
       FillBox(m, lay.x0 + 1, 461, lay.xe - 1, 463, a[kTextColor]);
   }
-  if (!centred) {
-    a[kFirstPixel] = static_cast<int16_t>(lay.x0);
-    if (TakeKey(ed)) return;
-  }
+  StoreLayoutAfterUnderline(line, lay);
+  if (a[kJustify] != 2 && TakeKey(ed)) return;
   GraphColor(m, a[kTextColor], a[kScreenColor]);
   TextRunHooks hooks;
   hooks.afterChar = [&ed] { return !TakeKey(ed); };

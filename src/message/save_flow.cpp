@@ -116,10 +116,7 @@ void PrintSaveQuestion(Machine& m) {
   Print(m, 12, 67, 12, 0, "ancel.");
 }
 
-bool IsNameCharacter(int c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
-         c == '!' || c == '@' || c == '#' || c == '&';
-}
+bool IsNameCharacter(int c) { return IsMessageNameCharacter(c); }
 
 SaveEnd RunSaveFlow(Glowtype& g) {
   Machine& m = g.m;

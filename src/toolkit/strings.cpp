@@ -50,13 +50,15 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+bool IsMessageNameCharacter(int c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
+         c == '!' || c == '@' || c == '#' || c == '&';
+}
+
 bool IsValidMessageName(std::string_view name) {
   if (name.empty() || name.size() > 8) return false;
-  for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-              c == '_' || c == '!' || c == '@' || c == '#' || c == '&';
-    if (!ok) return false;
-  }
+  for (char c : name)
+    if (!IsMessageNameCharacter(static_cast<unsigned char>(c))) return false;
   return true;
 }
 

@@ -26,7 +26,10 @@ std::string StrNumber(int64_t v);
 
 std::string TrimBlanks(std::string_view s);   // both ends
 std::string UpperCase(std::string_view s);    // a-z only
-// 1 to 8 of the letters, digits and - _ ! @ # &.
+// The message-name rule, shared by the save dialog, the listings, the
+// show file and the web program: 1 to 8 of the letters, digits and
+// - _ ! @ # &; a name is stored upper-cased.
+bool IsMessageNameCharacter(int code);
 bool IsValidMessageName(std::string_view name);
 
 }  // namespace glowtype
