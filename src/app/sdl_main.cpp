@@ -1,16 +1,20 @@
-// glowtype: the whole program in an SDL window, working in the current
-// directory, with the shipped data files found there or in the build's
-// data folder.
+// glowtype: the whole program in an SDL window or full screen, working in
+// the current directory (or --dir), with the shipped data files found there
+// or in the build's data folder.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/front_end.h"
 #include "frame/program.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_host.h"
 #include "toolkit/machine.h"
 
 namespace {
+
+constexpr int kUsageStatus = 2;
 
 // On a Linux machine without a desktop SDL's error says little; say what
 // is wrong and what to do instead.
@@ -29,22 +33,40 @@ bool DisplayMissing() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  glowtype::FrontEndOptions options;
+  try {
+    options = glowtype::ParseFrontEnd(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const glowtype::FrontEndUsageError& error) {
+    std::fprintf(stderr, "glowtype: %s (glowtype --help lists the options)\n", error.what.c_str());
+    return kUsageStatus;
+  }
+  if (options.action == glowtype::FrontEndOptions::Action::Help) {
+    std::fputs(glowtype::FrontEndHelp("glowtype").c_str(), stdout);
+    return 0;
+  }
+  if (options.action == glowtype::FrontEndOptions::Action::Version) {
+    std::fputs(glowtype::FrontEndVersion().c_str(), stdout);
+    return 0;
+  }
+  const std::string dir = options.dir.value_or(".");
+  if (!glowtype::Files::isDirectory(dir)) {
+    std::fprintf(stderr, "glowtype: --dir %s is not a folder\n", dir.c_str());
+    return kUsageStatus;
+  }
   if (DisplayMissing()) {
     std::fprintf(stderr,
                  "glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim\n");
     return 1;
   }
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
   try {
-    glowtype::SdlHost host;
-    glowtype::Files files(".", GLOWTYPE_DATA_DIR);
+    glowtype::SdlHost host(glowtype::SdlHostOptions{.fullscreen = options.fullscreen,
+                                                    .scaling = options.scaling,
+                                                    .rotation = options.rotation,
+                                                    .display = options.display});
+    glowtype::Files files(dir, GLOWTYPE_DATA_DIR);
     glowtype::Machine machine(host, files);
     machine.random.seed(host.randomSeed());
-    return glowtype::RunProgram(machine, tail);
+    return glowtype::RunProgram(machine, options.commandTail);
   } catch (const glowtype::HostShutdown& shutdown) {
     return shutdown.status;
   } catch (const glowtype::SdlUnavailable& error) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/front_end.h"
 #include "frame/program.h"
 #include "platform/disk_error.h"
 #include "platform/files.h"
@@ -25,6 +26,7 @@ constexpr int kUsageStatus = 2;
 
 const char kUsage[] =
     "usage: glowtype-sim [options] [-- program arguments]\n"
+    "  (the program arguments are read as glowtype reads its own: glowtype --help)\n"
     "options (--opt VALUE or --opt=VALUE):\n"
     "  --dir DIR         current directory of the program (default .)\n"
     "  --data DIR        installed data directory (default: the source tree's data/; \"none\" for no fallback)\n"
@@ -63,7 +65,7 @@ struct Options {
   glowtype::SimOptions sim;
   std::string shot, raw;
   bool text = false;
-  std::string commandTail;
+  std::vector<std::string> programArgs;  // after "--", read as glowtype reads its own
 };
 
 int64_t WholeNumber(const std::string& option, const std::string& value) {
@@ -143,10 +145,7 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (optind < argc) {
     if (std::string(argv[optind - 1]) != "--") throw UsageError{std::string("unexpected word ") + argv[optind]};
-    for (int k = optind; k < argc; ++k) {
-      if (k > optind) o.commandTail += ' ';
-      o.commandTail += argv[k];
-    }
+    o.programArgs.assign(argv + optind, argv + argc);
   }
   return o;
 }
@@ -170,17 +169,32 @@ void FinalCaptures(const Options& o, const glowtype::Screen& screen) {
 
 int main(int argc, char** argv) {
   Options options;
+  glowtype::FrontEndOptions program;
   std::vector<glowtype::SimToken> tokens;
   try {
     options = ParseOptions(argc, argv);
+    program = glowtype::ParseFrontEnd(options.programArgs);
+    if (program.dir) options.dir = *program.dir;
     tokens = glowtype::ParseSimTokens(options.script);
     if (!glowtype::Files::isDirectory(options.dir)) throw UsageError{"--dir " + options.dir + " is not a folder"};
   } catch (const UsageError& error) {
     std::fprintf(stderr, "glowtype-sim: %s\n%s", error.what.c_str(), kUsage);
     return kUsageStatus;
+  } catch (const glowtype::FrontEndUsageError& error) {
+    std::fprintf(stderr, "glowtype-sim: %s\n", error.what.c_str());
+    return kUsageStatus;
   } catch (const glowtype::SimScriptError& error) {
     std::fprintf(stderr, "glowtype-sim: %s\n", error.what());
     return kUsageStatus;
+  }
+  // The program's own --help and --version answer as glowtype's do.
+  if (program.action == glowtype::FrontEndOptions::Action::Help) {
+    std::fputs(glowtype::FrontEndHelp("glowtype").c_str(), stdout);
+    return 0;
+  }
+  if (program.action == glowtype::FrontEndOptions::Action::Version) {
+    std::fputs(glowtype::FrontEndVersion().c_str(), stdout);
+    return 0;
   }
 
   // The host holds the whole frame; keep it off the stack.
@@ -192,7 +206,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
-    status = glowtype::RunProgram(machine, options.commandTail);
+    status = glowtype::RunProgram(machine, program.commandTail);
   } catch (const glowtype::HostShutdown& shutdown) {
     status = shutdown.status;
   } catch (const std::exception& error) {

@@ -50,23 +50,46 @@ TEST(FrameConvert, TextModeShowsBlack) {
   for (uint32_t p : {out[0], out[kScreenPixels / 2], out[kScreenPixels - 1]}) EXPECT_EQ(p, 0xFF000000u);
 }
 
-TEST(FitPicture, WholeFactorsCentredOtherwiseLargest4By3) {
+TEST(FitPicture, SizesOfThePictureByScalingAndRotation) {
   struct Case {
-    int w, h;
-    PictureRect want;
+    int w, h, rotation;
+    int sharp_w, sharp_h, integer_w, integer_h;  // stretch is always the whole output
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},
-      {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}},   // factor 2, bars all round
-      {2560, 1440, {320, 0, 1920, 1440}},   // factor 3
-      {800, 600, {80, 60, 640, 480}},       // factor 1 with bars
-      {1279, 959, {319, 239, 640, 480}},
-      {320, 480, {0, 120, 320, 240}},       // smaller and narrow
-      {400, 200, {67, 0, 266, 200}},        // smaller and wide
-      {0, 480, {0, 0, 0, 0}},
+      {640, 480, 0, 640, 480, 640, 480},
+      {1366, 768, 0, 1024, 768, 640, 480},
+      {1280, 720, 0, 960, 720, 640, 480},
+      {1920, 1080, 0, 1440, 1080, 1280, 960},
+      {3840, 2160, 0, 2880, 2160, 2560, 1920},
+      {1080, 1920, 90, 1080, 1440, 960, 1280},
+      {1080, 1920, 270, 1080, 1440, 960, 1280},
+      {1920, 1080, 180, 1440, 1080, 1280, 960},
+      {400, 300, 0, 400, 300, 400, 300},  // a small window: below 1x, never nothing
+      {320, 480, 0, 320, 240, 320, 240},  // small and narrow
+      {400, 200, 0, 266, 200, 266, 200},  // small and wide
   };
-  for (const Case& c : cases) EXPECT_EQ(FitPicture(c.w, c.h), c.want) << c.w << "x" << c.h;
+  for (const Case& c : cases) {
+    const auto centred = [&](int w, int h) { return PictureRect{(c.w - w) / 2, (c.h - h) / 2, w, h}; };
+    EXPECT_EQ(FitPicture(c.w, c.h, Scaling::Sharp, c.rotation), centred(c.sharp_w, c.sharp_h))
+        << c.w << "x" << c.h << " " << c.rotation;
+    EXPECT_EQ(FitPicture(c.w, c.h, Scaling::Integer, c.rotation), centred(c.integer_w, c.integer_h))
+        << c.w << "x" << c.h << " " << c.rotation;
+    EXPECT_EQ(FitPicture(c.w, c.h, Scaling::Stretch, c.rotation), (PictureRect{0, 0, c.w, c.h}))
+        << c.w << "x" << c.h << " " << c.rotation;
+  }
+  EXPECT_EQ(FitPicture(1920, 1080, Scaling::Sharp, 0), (PictureRect{240, 0, 1440, 1080}));
+  for (Scaling s : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch})
+    EXPECT_EQ(FitPicture(0, 480, s, 0), PictureRect{});
+}
+
+TEST(FitPicture, SharpEnlargesByTheWholeFactorJustAbove) {
+  EXPECT_EQ(SharpFactor({0, 0, 640, 480}, 0), 1);
+  EXPECT_EQ(SharpFactor({0, 0, 400, 300}, 0), 1);
+  EXPECT_EQ(SharpFactor({0, 0, 1024, 768}, 0), 2);
+  EXPECT_EQ(SharpFactor({0, 0, 1280, 960}, 0), 2);  // a whole factor needs no linear step
+  EXPECT_EQ(SharpFactor({0, 0, 1440, 1080}, 0), 3);
+  EXPECT_EQ(SharpFactor({0, 0, 1080, 1440}, 90), 3);  // on its side: 1440 along the 640
+  EXPECT_EQ(SharpFactor({0, 0, 2880, 2160}, 0), 5);
 }
 
 TEST(DeadlineClock, WaitsMoveNowByTheirExactLength) {

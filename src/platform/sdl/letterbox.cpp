@@ -6,21 +6,32 @@
 
 namespace glowtype {
 
-PictureRect FitPicture(int window_w, int window_h) {
-  if (window_w <= 0 || window_h <= 0) return {};
+PictureRect FitPicture(int out_w, int out_h, Scaling scaling, int rotation) {
+  if (out_w <= 0 || out_h <= 0) return {};
+  if (scaling == Scaling::Stretch) return {0, 0, out_w, out_h};
+  // The picture's own width and height as it lies on the output.
+  const int pic_w = Sideways(rotation) ? kScreenHeight : kScreenWidth;
+  const int pic_h = Sideways(rotation) ? kScreenWidth : kScreenHeight;
   int w, h;
-  const int factor = std::min(window_w / kScreenWidth, window_h / kScreenHeight);
-  if (factor >= 1) {
-    w = kScreenWidth * factor;
-    h = kScreenHeight * factor;
-  } else if (window_w * 3 <= window_h * 4) {  // narrower than 4:3
-    w = window_w;
-    h = window_w * 3 / 4;
+  const int factor = std::min(out_w / pic_w, out_h / pic_h);
+  if (scaling == Scaling::Integer && factor >= 1) {
+    w = pic_w * factor;
+    h = pic_h * factor;
+  } else if (static_cast<long>(out_w) * pic_h <= static_cast<long>(out_h) * pic_w) {  // narrower than the picture
+    w = out_w;
+    h = static_cast<int>(static_cast<long>(out_w) * pic_h / pic_w);
   } else {
-    h = window_h;
-    w = window_h * 4 / 3;
+    h = out_h;
+    w = static_cast<int>(static_cast<long>(out_h) * pic_w / pic_h);
   }
-  return {(window_w - w) / 2, (window_h - h) / 2, w, h};
+  return {(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+int SharpFactor(const PictureRect& fit, int rotation) {
+  const int across = Sideways(rotation) ? fit.h : fit.w;  // along the picture's 640 pixels
+  const int down = Sideways(rotation) ? fit.w : fit.h;
+  const int factor = std::max((across + kScreenWidth - 1) / kScreenWidth, (down + kScreenHeight - 1) / kScreenHeight);
+  return std::max(factor, 1);
 }
 
 }  // namespace glowtype

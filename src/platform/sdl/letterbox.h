@@ -1,15 +1,31 @@
-// Where the 640x480 picture goes in a window of any size: scaled by the
-// largest whole factor that fits, centred, with black bars; a window
-// smaller than 640x480 gets the largest 4:3 picture that fits instead.
+// Where the 640x480 picture goes on an output of any size, centred with
+// black bars, by one of three rules:
+//   sharp    the largest 4:3 rectangle that fits, at any factor
+//   integer  the largest whole factor that fits (below 1x: the largest
+//            4:3 rectangle, never nothing)
+//   stretch  the whole output, aspect ignored
+// A rotation of 90 or 270 degrees turns the picture on its side first, so
+// it is fitted as a 3:4 one.
 #pragma once
 
 namespace glowtype {
+
+enum class Scaling { Sharp, Integer, Stretch };
 
 struct PictureRect {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const PictureRect&, const PictureRect&) = default;
 };
 
-PictureRect FitPicture(int window_w, int window_h);
+// The rectangle the (turned) picture covers on a w x h output.
+PictureRect FitPicture(int out_w, int out_h, Scaling scaling, int rotation);
+
+// The whole factor a sharp picture is first enlarged by, with
+// nearest-neighbour, before it is scaled linearly to its rectangle: the one
+// just above the rectangle's size, 1 when it is no larger than 640x480.
+int SharpFactor(const PictureRect& fit, int rotation);
+
+// True when a rotation of this many degrees lays the picture on its side.
+inline bool Sideways(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace glowtype

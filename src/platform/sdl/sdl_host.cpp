@@ -46,7 +46,7 @@ int StartFactor() {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlHostOptions options) : frame_(kScreenPixels, 0xFF000000u) {
+SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixels, 0xFF000000u) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlUnavailable(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -210,11 +210,14 @@ void SdlHost::present() {
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(uint32_t)));
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const PictureRect fit = FitPicture(out_w, out_h);
-  const SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
+  const PictureRect fit = FitPicture(out_w, out_h, options_.scaling, options_.rotation);
+  // SDL turns the copy about the centre of its rectangle: a picture laid
+  // on its side is copied into the rectangle turned back.
+  SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
+  if (Sideways(options_.rotation)) dest = {fit.x + (fit.w - fit.h) / 2, fit.y + (fit.h - fit.w) / 2, fit.h, fit.w};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderCopyEx(renderer_, texture_, nullptr, &dest, options_.rotation, nullptr, SDL_FLIP_NONE);
   SDL_RenderPresent(renderer_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/sdl/deadline_clock.h"
+#include "platform/sdl/letterbox.h"
 
 // Only this host's own files see SDL itself.
 struct SDL_Window;
@@ -22,6 +23,10 @@ namespace glowtype {
 
 struct SdlHostOptions {
   bool open_audio = true;  // off: tones are silent waits of their length
+  bool fullscreen = false;  // start full screen rather than in a window
+  Scaling scaling = Scaling::Sharp;
+  int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
+  int display = 0;   // the monitor the window (and a full screen) opens on
 };
 
 // SDL could not give us a window (no display, no video driver).
@@ -72,6 +77,7 @@ class SdlHost : public Host {
   void sleepUntil(int64_t wall_ns);
   void toggleFullscreen();
 
+  SdlHostOptions options_;
   Screen screen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -1,0 +1,44 @@
+// The program's own "--" options, shared by glowtype and by the program
+// arguments of glowtype-sim. Every word that starts with "--" (and the
+// value that follows one that wants it) belongs here and is taken out; the
+// other words, joined by blanks, are the command tail the program sees, so
+// "glowtype S" and "glowtype /s" still open the setup screen and
+// "glowtype --fullscreen" does not.
+//
+// To add an option: a field in FrontEndOptions and a row in the table of
+// front_end.cpp (its name, its value's name, its help line and what it sets).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/letterbox.h"
+
+namespace glowtype {
+
+struct FrontEndOptions {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+  bool fullscreen = false;
+  Scaling scaling = Scaling::Sharp;
+  int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
+  int display = 0;   // which monitor a full screen goes to, 0 = the first
+  std::optional<std::string> dir{};  // the folder to work in; unset: the current one
+  std::string commandTail{};
+};
+
+// A bad option or value: one line that names it (without the program name).
+struct FrontEndUsageError {
+  std::string what;
+};
+
+// args: the words after the program name. Throws FrontEndUsageError.
+FrontEndOptions ParseFrontEnd(const std::vector<std::string>& args);
+
+// What --help prints for `program`: every option and the S rule.
+std::string FrontEndHelp(const std::string& program);
+// What --version prints: "glowtype 0.2.0" and the licence line.
+std::string FrontEndVersion();
+
+}  // namespace glowtype
