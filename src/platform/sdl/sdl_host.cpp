@@ -35,10 +35,10 @@ constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
 // The largest whole factor of 640x480 that fits the desktop with room for
 // the window's frame (1280x960 on a 1920x1080 desktop).
-int StartFactor() {
+int StartFactor(int display) {
   constexpr int kFrameRoom = 64;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
   const int factor =
       std::min((usable.w - kFrameRoom) / kScreenWidth, (usable.h - kFrameRoom) / kScreenHeight);
   return std::max(factor, 1);
@@ -50,9 +50,13 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlUnavailable(std::string("cannot start SDL video: ") + SDL_GetError());
-  const int factor = StartFactor();
-  window_ = SDL_CreateWindow("Glowtype", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * factor,
-                             kScreenHeight * factor, SDL_WINDOW_RESIZABLE);
+  // A monitor that is not there is the first one.
+  const int display = options_.display < SDL_GetNumVideoDisplays() ? options_.display : 0;
+  const int factor = StartFactor(display);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow("Glowtype", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                             SDL_WINDOWPOS_CENTERED_DISPLAY(display), kScreenWidth * factor, kScreenHeight * factor,
+                             flags);
   if (window_) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -69,6 +73,8 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
     throw SdlUnavailable(error);
   }
   SDL_StartTextInput();
+  fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
 
   if (options.open_audio) openAudio();
 
