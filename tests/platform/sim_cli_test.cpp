@@ -79,8 +79,10 @@ TEST(SimCli, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   const SimResult apart = folder.run("", {"--max-seconds", "2", "--start-time", "23:59:00"});
   EXPECT_EQ(joined.pixels, apart.pixels);
   EXPECT_EQ(joined.text, apart.text);
-  // Words after -- are the program's, even when they look like ours.
-  EXPECT_EQ(folder.run("wait:10 stop", {"--", "--text"}).status, 0);
+  // Words after -- are the program's, even when they look like ours: its
+  // own options, or anything after a second "--".
+  EXPECT_EQ(folder.run("wait:10 stop", {"--", "--window"}).status, 0);
+  EXPECT_EQ(folder.run("wait:10 stop", {"--", "--", "--text"}).status, 0);
 }
 
 TEST(SimCli, HelpNamesEveryOptionAndToken) {
