@@ -18,4 +18,9 @@ inline constexpr int64_t kCharNs = 16000;
 // Interface-font (dfont.fnt) text: one 15-pixel row pattern.
 inline constexpr int64_t kPatternRowNs = 15 * kBlockPixelNs;
 
+// One look at the keyboard buffer (INKEY$ through the BIOS), and likewise
+// one read of the BIOS clock. The hosts charge it at every poll that is
+// not part of an idle poll loop (see platform/idle_polls.h).
+inline constexpr int64_t kKeyTestNs = 20000;
+
 }  // namespace glowtype::drawcost

@@ -2,6 +2,8 @@
 // the virtual time of every wait, the BIOS clock and the end of a run.
 #include "platform/sim/sim_host.h"
 
+#include "platform/draw_cost.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,18 +87,19 @@ TEST(SimHostKeys, EachKeyComesKeyGapAfterThePreviousOneWasRead) {
   host.setScript(ParseSimTokens("a b wait:1000 c"));
   const Arrival a = NextKey(host);
   EXPECT_EQ(a.key, "a");
-  EXPECT_NEAR(a.ns, 100e6, SimHost::kPollStepNs);
+  // An idle poll loop sees a scripted key the moment it is offered.
+  EXPECT_EQ(a.ns, 100'000'000);
   // The program takes its time before it reads again: the gap counts from
   // the read.
   host.waitDisplayCycles(31469);  // one second
   const int64_t readAgain = host.nowNs();
   const Arrival b = NextKey(host);
   EXPECT_EQ(b.key, "b");
-  EXPECT_EQ(b.ns, readAgain);  // already waiting in the buffer
+  EXPECT_EQ(b.ns, readAgain + drawcost::kKeyTestNs);  // already waiting: one key test
   const Arrival c = NextKey(host);
   EXPECT_EQ(c.key, "c");
   // wait:1000 from b's read, then the gap.
-  EXPECT_NEAR(c.ns - b.ns, 1100e6, SimHost::kPollStepNs);
+  EXPECT_EQ(c.ns - b.ns, 1'100'000'000);
   EXPECT_TRUE(host.scriptDone());
   for (int i = 0; i < 100; ++i) EXPECT_EQ(host.pollKey(), "");
 }
@@ -136,6 +139,31 @@ TEST(SimHostTime, WaitsMoveVirtualTimeByTheirExactLength) {
   ASSERT_EQ(host.tones.size(), 1u);
   EXPECT_DOUBLE_EQ(host.tones[0].freq_hz, 523.25);
   EXPECT_DOUBLE_EQ(host.tones[0].seconds, 0.25);
+}
+
+TEST(SimHostTime, APollCostsAKeyTestAndOnlyAnIdleLoopStepsFurther) {
+  SimHost host;
+  // A PAUSE second: 100 waits of 275 display cycles, a key test after each.
+  for (int i = 0; i < 100; ++i) {
+    host.waitDisplayCycles(275);
+    EXPECT_EQ(host.pollKey(), "");
+  }
+  const int64_t pause = 100 * ((275 * 1'000'000'000LL + 31469 / 2) / 31469 + drawcost::kKeyTestNs);
+  EXPECT_EQ(host.nowNs(), pause);
+  // Then a key wait (the pause's last poll began the row): the first polls
+  // are key tests, then each poll or clock read takes a 1 ms step.
+  const int64_t tests = IdlePolls::kIdleAfter - 2;
+  for (int i = 0; i < tests; ++i) host.pollKey();
+  EXPECT_EQ(host.nowNs(), pause + tests * drawcost::kKeyTestNs);
+  host.timer();
+  host.pollKey();
+  EXPECT_EQ(host.nowNs(), pause + tests * drawcost::kKeyTestNs + 2 * SimHost::kIdleStepNs);
+  // Drawing between the polls makes it a busy loop again.
+  const int64_t before = host.nowNs();
+  host.chargeDrawing(1000);
+  host.pollKey();
+  host.timer();
+  EXPECT_EQ(host.nowNs(), before + 1000 + 2 * drawcost::kKeyTestNs);
 }
 
 TEST(SimHostTime, VerticalRetraceWaitsForTheNextFrameBoundary) {

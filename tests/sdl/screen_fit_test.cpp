@@ -129,10 +129,30 @@ TEST(DeadlineClock, SleepsOnlyOnADebtAndForgetsALongLag) {
   // 3 s ahead: only the last 100 ms are made up.
   clock.limitLag(3'000'000'000);
   EXPECT_EQ(clock.now_ns, 3'000'000'000 - DeadlineClock::kMaxLagNs);
-  clock.catchUp(3'000'000'000);
-  EXPECT_EQ(clock.now_ns, 3'000'000'000);
-  clock.catchUp(1);  // never backwards
-  EXPECT_EQ(clock.now_ns, 3'000'000'000);
+}
+
+TEST(DeadlineClock, AnIdleWaitMovesNowByTheTimeWaitedUpToItsTarget) {
+  struct Case {
+    const char* name;
+    int64_t now, target, woke, want;
+  } cases[] = {
+      {"slept to the target", 1'000'000, 16'683'350, 16'683'350, 16'683'350},
+      {"a key woke it early", 1'000'000, 16'683'350, 5'000'000, 5'000'000},
+      // The overshoot is lag: the next waits make it up, so their
+      // deadlines stay where they were.
+      {"woke late", 1'000'000, 16'683'350, 17'900'000, 16'683'350},
+      {"owed time is still owed", 9'000'000, 16'683'350, 5'000'000, 9'000'000},
+      {"the wall was already past the target", 1'000'000, 16'683'350, 40'000'000, 16'683'350},
+  };
+  for (const Case& c : cases) {
+    DeadlineClock clock;
+    clock.now_ns = c.now;
+    clock.idledUntil(c.target, c.woke);
+    EXPECT_EQ(clock.now_ns, c.want) << c.name;
+  }
+  DeadlineClock clock;
+  clock.now_ns = 20'000'000;
+  EXPECT_EQ(clock.nextFrame(), 2 * kFrameNs);
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "message/message_file.h"
+#include "platform/draw_cost.h"
 #include "platform/sim/sim_host.h"
 
 namespace glowtype {
 namespace {
 
 constexpr int64_t kSecondNs = 1'000'000'000;
+// PAUSE 1: 100 waits of 275 display cycles, each followed by a key test.
+constexpr double kPauseOneSeconds = 100 * (275 / 31469.0 + drawcost::kKeyTestNs / 1e9);
 
 // Samples the middle of the screen at every keyboard poll and keeps the
 // sequence of message colours seen (black between messages).
@@ -121,20 +124,21 @@ TEST_F(RunShowTest, CountedShowPlaysTheIntermissionAfterTheLastMessage) {
   s.intermissionType = 1;
   auto host = run(s, 1);
   ASSERT_EQ(host->colors, (std::vector<int>{1, 2}));
-  // The second message begins after the first and a 4-second black screen.
-  EXPECT_GE(host->startsNs[1] - host->startsNs[0], 5 * kSecondNs);
-  EXPECT_GE(host->nowNs() - host->startsNs[1], 5 * kSecondNs);
+  // The second message begins after the first (its PAUSE 1) and a
+  // 4-second black screen, give or take a tick of the clock.
+  EXPECT_NEAR(static_cast<double>(host->startsNs[1] - host->startsNs[0]) / kSecondNs, kPauseOneSeconds + 4, 0.15);
+  EXPECT_NEAR(static_cast<double>(host->nowNs() - host->startsNs[1]) / kSecondNs, kPauseOneSeconds + 4, 0.15);
 }
 
 TEST_F(RunShowTest, TimedOneMinuteWithMessagesOf25SecondsPlaysThree) {
   ShowSettings s = Settings(2, 2);
   s.timedMinutes = 1;
-  // A PAUSE of 27 seconds (27 x 100 waits of 275 display cycles, each with a
-  // keyboard poll) lasts about 25 s.
+  // A PAUSE of 27 seconds lasts 23.65 s; with the drawing, a message lasts
+  // about 23.7 s.
   auto host = run(s, 27);
   ASSERT_EQ(host->colors, (std::vector<int>{1, 2, 3}));
   const double length = static_cast<double>(host->startsNs[1] - host->startsNs[0]) / kSecondNs;
-  EXPECT_NEAR(length, 25, 1);
+  EXPECT_NEAR(length, 27 * kPauseOneSeconds + 0.05, 0.1);
   // The third begins at about 50 s; the test before the fourth, at about 75 s, ends the show.
   EXPECT_NEAR(static_cast<double>(host->startsNs[2]) / kSecondNs, 2 * length, 1);
   EXPECT_NEAR(static_cast<double>(host->nowNs()) / kSecondNs, 3 * length, 1);
@@ -169,9 +173,11 @@ TEST_F(RunShowTest, AKeyDuringAnIntermissionEndsTheShowAtOnce) {
   ShowSettings s = Settings(2, 1);
   s.delayMinutes = 5;
   s.intermissionType = 8;
-  auto host = run(s, 1, "wait:4000 Space");
+  // The key comes at 2.75 s, before the twister first reaches the middle
+  // of the screen (at about 4 s).
+  auto host = run(s, 1, "wait:2500 Space");
   EXPECT_EQ(host->colors, (std::vector<int>{1}));
-  EXPECT_LT(host->nowNs(), 6 * kSecondNs);
+  EXPECT_LT(host->nowNs(), 3 * kSecondNs);
   EXPECT_EQ(host->screen().at(320, 240), 0);  // the stop path leaves a black screen
 }
 

@@ -32,13 +32,17 @@ struct DeadlineClock {
   void add(int64_t ns) {
     if (ns > 0) now_ns += ns;
   }
-  // To the next frame boundary strictly after now.
-  void toNextFrame() { now_ns = (now_ns / kFrameNs + 1) * kFrameNs; }
+  // The next frame boundary strictly after now.
+  int64_t nextFrame() const { return (now_ns / kFrameNs + 1) * kFrameNs; }
+  void toNextFrame() { now_ns = nextFrame(); }
 
   // Keeps the lag within kMaxLagNs.
   void limitLag(int64_t wall_ns) { now_ns = std::max(now_ns, wall_ns - kMaxLagNs); }
-  // After idling: nothing is owed either way.
-  void catchUp(int64_t wall_ns) { now_ns = std::max(now_ns, wall_ns); }
+  // An idle poll that waited for target_ns and woke at wall_ns (a key may
+  // wake it early, the system late): the time it waited moves now forward,
+  // up to the target and never back. A late wake-up is lag, made up by the
+  // waits after it, so their deadlines stay where they were.
+  void idledUntil(int64_t target_ns, int64_t wall_ns) { now_ns = std::max(now_ns, std::min(target_ns, wall_ns)); }
 
   // Whether the host must sleep now, and until when: only once the virtual
   // clock is more than min_debt_ns ahead of the wall.

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/draw_cost.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/letterbox.h"
@@ -24,12 +25,11 @@ constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr int64_t kSpinNs = 50'000;
 // Long sleeps are cut into slices so that the window stays alive.
 constexpr int64_t kSliceNs = 5'000'000;
-// An idle poll sleeps this long, and looks at the window's events when
-// this long has passed since the last look.
-constexpr int64_t kIdleSleepNs = 1'000'000;
-constexpr int64_t kIdlePumpNs = 4'000'000;
-// Otherwise the host looks at the window's events at most this often.
+// A busy program has the window's events looked at this often (an idle
+// one blocks on them): a key is seen within this time, and asking the
+// window system more often costs more than it brings.
 constexpr int64_t kBusyPumpNs = 1'000'000;
+constexpr int64_t kMsNs = 1'000'000;
 constexpr int kAudioRate = 44100;
 constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
@@ -119,24 +119,46 @@ int64_t SdlHost::WallNs() {
 // ---- keys -----------------------------------------------------------------
 
 std::string SdlHost::pollKey() {
-  if (keys_.empty() && screen_.changes == changes_at_poll_) {
-    // Nothing typed and nothing drawn since the last look: the program is
-    // waiting for a key. Sleep a millisecond rather than spin, and take in
-    // the window's events only every few of them: asking the window
-    // system costs more than the sleep, and a key a few ms late is not seen.
-    std::this_thread::sleep_for(std::chrono::nanoseconds(kIdleSleepNs));
-    if (WallNs() - last_pump_wall_ns_ >= kIdlePumpNs) pumpEvents();
-    clock_.catchUp(WallNs() - clock_origin_ns_);
-    if (closed_) throw HostShutdown{0};
-    presentWhenDue();
+  service();
+  if (keys_.empty()) {
+    // A program waiting for a key polls without pause; once that is all
+    // it does, the host sleeps on the window's events instead.
+    if (idle_.emptyPoll(screen_.changes))
+      idleWait();
+    else
+      charge(drawcost::kKeyTestNs);
+    if (keys_.empty()) return {};
   } else {
-    service();
+    charge(drawcost::kKeyTestNs);
   }
-  changes_at_poll_ = screen_.changes;
-  if (keys_.empty()) return {};
+  idle_.keyRead();
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
+}
+
+void SdlHost::idleWait() {
+  clock_.limitLag(wallNow());
+  int64_t target = clock_.nextFrame();
+  if (next_tick_ns_ > clock_.now_ns) target = std::min(target, next_tick_ns_);
+  // A change drawn just before the loop began is still to be shown.
+  if (screen_.changes != shown_changes_ || redraw_)
+    target = std::min(target, last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs);
+  // SDL counts whole milliseconds: round up, so that the wait ends after
+  // the target rather than spinning to it (the overshoot is lag that the
+  // next waits make up).
+  const int64_t left = target - wallNow();
+  if (left > 0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((left + kMsNs - 1) / kMsNs))) {
+      handle(event);
+      pumpEvents();
+    }
+  }
+  clock_.idledUntil(target, wallNow());
+  checked_now_ns_ = clock_.now_ns;
+  if (closed_) throw HostShutdown{0};
+  presentWhenDue();
 }
 
 void SdlHost::pumpEvents() {
@@ -230,38 +252,45 @@ void SdlHost::present() {
 // ---- time -------------------------------------------------------------------
 
 void SdlHost::waitDisplayCycles(int64_t cycles) {
+  idle_.activity();
   service();
-  clock_.limitLag(WallNs() - clock_origin_ns_);
+  clock_.limitLag(wallNow());
   clock_.addCycles(cycles);
   settle(DeadlineClock::kSleepDebtNs);
 }
 
 void SdlHost::waitVerticalRetrace() {
+  idle_.activity();
   service();
-  clock_.limitLag(WallNs() - clock_origin_ns_);
+  clock_.limitLag(wallNow());
   clock_.toNextFrame();
   settle(DeadlineClock::kSleepDebtNs);
 }
 
 void SdlHost::chargeDrawing(int64_t nanoseconds) {
+  idle_.activity();
+  charge(nanoseconds);
+}
+
+void SdlHost::charge(int64_t nanoseconds) {
   clock_.add(nanoseconds);
-  // Drawing comes in many small charges: look at the wall clock (and the
-  // window) only once a millisecond of them has gathered, and then sleep
-  // off all that is owed.
+  // Drawing and key tests come in many small charges: look at the wall
+  // clock (and the window) only once a millisecond of them has gathered,
+  // and then sleep off all that is owed.
   if (clock_.now_ns - checked_now_ns_ < DeadlineClock::kSleepDebtNs) return;
   service();
-  clock_.limitLag(WallNs() - clock_origin_ns_);
+  clock_.limitLag(wallNow());
   settle(0);
 }
 
 void SdlHost::settle(int64_t min_debt_ns) {
-  if (clock_.mustSleep(WallNs() - clock_origin_ns_, min_debt_ns)) sleepUntil(clock_.now_ns);
+  if (clock_.mustSleep(wallNow(), min_debt_ns)) sleepUntil(clock_.now_ns);
   checked_now_ns_ = clock_.now_ns;
 }
 
 void SdlHost::sleepUntil(int64_t target_ns) {
   for (;;) {
-    const int64_t left = target_ns - (WallNs() - clock_origin_ns_);
+    const int64_t left = target_ns - wallNow();
     if (left <= 0) return;
     if (left > kSpinNs) {
       std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left - kSpinNs, kSliceNs)));
@@ -272,7 +301,13 @@ void SdlHost::sleepUntil(int64_t target_ns) {
 }
 
 double SdlHost::timer() {
+  // A clock read is a poll too: a loop that waits for the clock to reach
+  // a time sleeps like one that waits for a key.
   service();
+  if (idle_.emptyPoll(screen_.changes))
+    idleWait();
+  else
+    charge(drawcost::kKeyTestNs);
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
@@ -280,7 +315,10 @@ double SdlHost::timer() {
   const double fraction =
       std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
   const double of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
-  return std::floor(of_day * kTicksPerSecond) / kTicksPerSecond;
+  const double ticks = std::floor(of_day * kTicksPerSecond);
+  // A loop on the clock waits for its next tick: an idle wait ends there.
+  next_tick_ns_ = wallNow() + static_cast<int64_t>(std::ceil(((ticks + 1) / kTicksPerSecond - of_day) * 1e9));
+  return ticks / kTicksPerSecond;
 }
 
 uint32_t SdlHost::randomSeed() {
@@ -293,9 +331,10 @@ uint32_t SdlHost::randomSeed() {
 // ---- speaker ----------------------------------------------------------------
 
 void SdlHost::tone(double freq_hz, double seconds) {
+  idle_.activity();
   service();
   if (!(seconds > 0)) return;
-  clock_.limitLag(WallNs() - clock_origin_ns_);
+  clock_.limitLag(wallNow());
   if (audio_ != 0) {
     // A queue that ran far ahead of the clock would put every later note
     // late; drop it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/idle_polls.h"
 #include "platform/sdl/deadline_clock.h"
 #include "platform/sdl/letterbox.h"
 
@@ -72,6 +73,15 @@ class SdlHost : public Host {
   // period has passed since the last one.
   void presentWhenDue();
   void present();
+  // Moves the virtual clock by the cost of drawing or a key test; sleeps
+  // it off once a millisecond of them has gathered.
+  void charge(int64_t nanoseconds);
+  // A poll or clock read of an idle loop: blocks on the window's events up
+  // to the next frame boundary (or the BIOS clock's next tick, or a frame
+  // still to be shown), whichever comes first.
+  void idleWait();
+  // Nanoseconds of the steady clock since the host started.
+  int64_t wallNow() const { return WallNs() - clock_origin_ns_; }
   // Sleeps until the virtual clock when it is more than min_debt_ns ahead.
   void settle(int64_t min_debt_ns);
   void sleepUntil(int64_t wall_ns);
@@ -100,8 +110,9 @@ class SdlHost : public Host {
 
   DeadlineClock clock_;
   int64_t clock_origin_ns_ = 0;
-  int64_t checked_now_ns_ = 0;  // the virtual time of the last settle in chargeDrawing
-  uint64_t changes_at_poll_ = 0;
+  int64_t checked_now_ns_ = 0;  // the virtual time of the last settle in charge
+  IdlePolls idle_;
+  int64_t next_tick_ns_ = 0;  // wall time of the BIOS clock's next tick after the last read
 };
 
 }  // namespace glowtype

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/disk_error.h"
+#include "platform/draw_cost.h"
 #include "platform/png.h"
 #include "platform/raw_capture.h"
 #include "platform/screen_text.h"
@@ -52,12 +53,28 @@ void SimHost::typeKey(const std::string& key) {
   if (static_cast<int>(buffer_.size()) < kKeyBufferSize) buffer_.push_back(key);
 }
 
+void SimHost::pollStep() {
+  if (!idle_.emptyPoll(screen_.changes)) {
+    advanceBy(drawcost::kKeyTestNs);
+    return;
+  }
+  // An idle loop: step on, but no further than the next thing the script
+  // does, so that a scripted key is seen the moment it is offered.
+  int64_t to = now_ns_ + kIdleStepNs;
+  const int64_t event = nextEventNs();
+  if (event > now_ns_ && event < to) to = event;
+  advanceTo(to);
+}
+
 std::string SimHost::pollKey() {
   runScript();
   if (buffer_.empty()) {
-    advanceBy(kPollStepNs);
-    return "";
+    pollStep();
+    if (buffer_.empty()) return "";
+  } else {
+    advanceBy(drawcost::kKeyTestNs);
   }
+  idle_.keyRead();
   std::string key = std::move(buffer_.front());
   buffer_.pop_front();
   if (key_offered_) {
@@ -72,28 +89,32 @@ std::string SimHost::pollKey() {
 }
 
 void SimHost::waitDisplayCycles(int64_t cycles) {
+  idle_.activity();
   if (cycles <= 0) return;
   advanceBy((cycles * kNsPerSecond + kScanLinesPerSecond / 2) / kScanLinesPerSecond);
 }
 
 void SimHost::waitVerticalRetrace() {
+  idle_.activity();
   // The first frame boundary after now.
   const int64_t frame = now_ns_ * kFrameDenominator / kFrameNumerator + 1;
   advanceTo((frame * kFrameNumerator + kFrameDenominator - 1) / kFrameDenominator);
 }
 
 double SimHost::timer() {
-  advanceBy(kPollStepNs);
+  pollStep();
   const __int128 ticks = static_cast<__int128>(timeOfDayNs()) * kTimerHz / (kTickDivisor * kNsPerSecond);
   return static_cast<double>(ticks) * kTickDivisor / kTimerHz;
 }
 
 void SimHost::tone(double freq_hz, double seconds) {
+  idle_.activity();
   tones.push_back({freq_hz, seconds});
   if (seconds > 0) advanceBy(std::llround(seconds * 1e9));
 }
 
 void SimHost::chargeDrawing(int64_t nanoseconds) {
+  idle_.activity();
   if (nanoseconds > 0) advanceBy(nanoseconds);
 }
 

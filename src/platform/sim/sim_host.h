@@ -1,7 +1,8 @@
 // The simulated host: a virtual clock, keys from a script and captures of
 // the screen. Virtual time moves only by waits (exactly their length), by
-// the charged cost of drawing and by a small fixed step at every poll that
-// finds no key and every clock read, so that every polling loop moves on
+// the charged cost of drawing, by one key test at every poll and clock
+// read, and by a bigger step (at most 1 ms) at the polls of an idle loop,
+// so that every polling loop moves on, durations agree with the SDL host's
 // and a run is the same every time.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/idle_polls.h"
 #include "platform/screen.h"
 
 namespace glowtype {
@@ -56,8 +58,9 @@ struct SimTone {
 class SimHost : public Host {
  public:
   static constexpr int kKeyBufferSize = 15;
-  // The step of a poll that finds no key and of a clock read.
-  static constexpr int64_t kPollStepNs = 500'000;
+  // The step of a poll or a clock read of an idle loop: it ends early
+  // when the script offers a key on the way.
+  static constexpr int64_t kIdleStepNs = 1'000'000;
 
   explicit SimHost(SimOptions options = {});
 
@@ -94,6 +97,8 @@ class SimHost : public Host {
   int64_t nextEventNs() const;
   void capture(const SimToken& token);
   int64_t timeOfDayNs() const;
+  // The time one poll or clock read takes.
+  void pollStep();
 
   SimOptions options_;
   Screen screen_;
@@ -104,6 +109,7 @@ class SimHost : public Host {
   size_t next_ = 0;             // the token being carried out
   int64_t previous_done_ns_ = 0;  // when the token before it was done
   bool key_offered_ = false;    // the current key token's key is in the buffer
+  IdlePolls idle_;
 };
 
 }  // namespace glowtype
