@@ -19,8 +19,9 @@ void saveQuickShow(Files& files, const ShowSettings& settings, const ShowList& l
   files.write(kQuickShowFile, FormatQuickShow(settings, list));
 }
 
-void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list) {
-  const std::string text = files.read(kQuickShowFile);
+void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list, std::string_view fileName) {
+  const std::string text = files.read(fileName);
+  const std::string file(fileName);
   ListInput in(text);
   ShowSettings s;
   s.repeatMode = in.number();
@@ -32,15 +33,15 @@ void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list) {
   s.delayMinutes = in.number();
   s.delaySeconds = in.number();
   s.intermissionType = in.number();
-  if (s.messageCount < 1 || s.messageCount > kShowListCapacity) throw DiskError("fileconf.dat: bad message count");
-  if (s.displayOrder < 1 || s.displayOrder > 2) throw DiskError("fileconf.dat: bad display order");
-  if (s.repeatMode < 1 || s.repeatMode > 3) throw DiskError("fileconf.dat: bad repeat mode");
+  if (s.messageCount < 1 || s.messageCount > kShowListCapacity) throw DiskError(file + ": bad message count");
+  if (s.displayOrder < 1 || s.displayOrder > 2) throw DiskError(file + ": bad display order");
+  if (s.repeatMode < 1 || s.repeatMode > 3) throw DiskError(file + ": bad repeat mode");
   ShowList names(1);
   for (int i = 1; i <= s.messageCount; ++i) {
     std::string name = TrimBlanks(in.text());
     // Only a plain message name is ever opened: no path from this file can
     // leave the current folder.
-    if (!IsValidMessageName(name)) throw DiskError("fileconf.dat: bad message name");
+    if (!IsValidMessageName(name)) throw DiskError(file + ": bad message name");
     names.push_back(name);
   }
   settings = s;

@@ -19,7 +19,8 @@ void saveQuickShow(Files& files, const ShowSettings& settings, const ShowList& l
 // name that is not a valid message name, more names than the ShowList
 // holds, or settings that would make the show loop without ever reading a
 // key (messageCount outside 1-355, displayOrder outside 1-2, repeatMode
-// outside 1-3).
-void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list);
+// outside 1-3). fileName: another file of the same form (a saved show
+// NAME.SHW); the errors name it.
+void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list, std::string_view fileName = kQuickShowFile);
 
 }  // namespace glowtype

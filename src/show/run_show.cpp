@@ -39,16 +39,28 @@ bool RunIntermission(Glowtype& g) {
   return RunEffect(g, s.intermissionType, limitSeconds) == EffectEnd::TimeUp;
 }
 
+void ClearShowScreen(Glowtype& g) {
+  g.m.screen.ensureGraphicsMode();
+  FillBox(g.m, 0, 0, 639, 479, 0);
+  RestoreDefaultPalette(g.m);
+  g.screenVisible = 1;
+}
+
+PlayEnd PlayShowMessage(Glowtype& g, const std::string& name) {
+  g.message.clear();
+  RestoreDefaultPalette(g.m);
+  g.screenVisible = 1;
+  const int lastRow = readMessageForPlayer(g.m.files, name, g.message);
+  return PlayMessage(g, lastRow, 1);
+}
+
 void RunShow(Glowtype& g) {
   const ShowSettings& s = g.show;
   int position = 0;
   int played = 0;
   double start = Timer(g.m);
   for (;;) {
-    g.m.screen.ensureGraphicsMode();
-    FillBox(g.m, 0, 0, 639, 479, 0);
-    RestoreDefaultPalette(g.m);
-    g.screenVisible = 1;
+    ClearShowScreen(g);
 
     if (s.repeatMode == 3) {
       ++played;
@@ -63,12 +75,8 @@ void RunShow(Glowtype& g) {
       }
     }
 
-    g.message.clear();
     position = NextShowPosition(s.displayOrder, s.messageCount, position, g.m.random);
-    RestoreDefaultPalette(g.m);
-    g.screenVisible = 1;
-    const int lastRow = readMessageForPlayer(g.m.files, g.showList[position], g.message);
-    if (PlayMessage(g, lastRow, 1) == PlayEnd::Stopped) return;
+    if (PlayShowMessage(g, g.showList[position]) == PlayEnd::Stopped) return;
     if (!RunIntermission(g)) return;
   }
 }

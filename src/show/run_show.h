@@ -4,11 +4,21 @@
 // shows Step 6 either way.
 #pragma once
 
+#include <string>
+
 #include "frame/state.h"
+#include "player/player.h"
 
 namespace glowtype {
 
 void RunShow(Glowtype& g);
+
+// The two halves of one step of the show. ClearShowScreen: the graphics
+// mode, the screen filled with colour 0, the default palette.
+// PlayShowMessage: reads the message as the show reads it and plays it
+// from there to its end (a DiskError when it cannot be read).
+void ClearShowScreen(Glowtype& g);
+PlayEnd PlayShowMessage(Glowtype& g, const std::string& name);
 
 // The intermission after a message: RunEffect of the settings' type for
 // the delay, or the picture intermission (type 9). Returns false when a

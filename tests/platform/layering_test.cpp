@@ -1,5 +1,8 @@
 // Only the platform layer touches the machine: SDL only in the SDL host,
-// the real clock, sleeping and the file system only under src/platform.
+// the real clock, sleeping and the file system only under src/platform
+// (and in the export, which writes files of its own and times itself).
+// FFmpeg's libraries and giflib only in the export, so that the core
+// builds without them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +19,7 @@ TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
   const fs::path src = fs::path(GLOWTYPE_SOURCE_DIR) / "src";
   const std::regex sdl(R"(^\s*#\s*include\s*[<"]SDL)");
   const std::regex machine(R"(^\s*#\s*include\s*<(chrono|thread|filesystem)>)");
+  const std::regex media(R"(^\s*#\s*include\s*[<"](libav|libsw|gif_lib))");
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
@@ -25,6 +29,7 @@ TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
     const std::string rel = fs::relative(entry.path(), src).generic_string();
     const bool inPlatform = rel.starts_with("platform/");
     const bool inSdlHost = rel.starts_with("platform/sdl/");
+    const bool inExport = rel.starts_with("export/");
     std::ifstream in(entry.path());
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
@@ -32,8 +37,11 @@ TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
       if (!inSdlHost) {
         EXPECT_FALSE(std::regex_search(line, sdl)) << rel << ":" << lineNo << ": " << line;
       }
-      if (!inPlatform) {
+      if (!inPlatform && !inExport) {
         EXPECT_FALSE(std::regex_search(line, machine)) << rel << ":" << lineNo << ": " << line;
+      }
+      if (!inExport) {
+        EXPECT_FALSE(std::regex_search(line, media)) << rel << ":" << lineNo << ": " << line;
       }
     }
   }

@@ -109,7 +109,7 @@ double SimHost::timer() {
 
 void SimHost::tone(double freq_hz, double seconds) {
   idle_.activity();
-  tones.push_back({freq_hz, seconds});
+  tones.push_back({freq_hz, seconds, now_ns_});
   if (seconds > 0) advanceBy(std::llround(seconds * 1e9));
 }
 
@@ -130,14 +130,25 @@ int64_t SimHost::timeOfDayNs() const {
   return (options_.startTime_s % 86'400 * kNsPerSecond + now_ns_) % kNsPerDay;
 }
 
+void SimHost::setAlarm(int64_t at_ns, std::function<void()> wake) {
+  alarm_ns_ = at_ns;
+  wake_ = std::move(wake);
+}
+
 void SimHost::advanceTo(int64_t target_ns) {
   runScript();
   for (;;) {
     int64_t step_to = std::min(target_ns, limit_ns_);
     const int64_t event = nextEventNs();
     if (event > now_ns_ && event < step_to) step_to = event;
+    if (alarm_ns_ >= 0 && alarm_ns_ < step_to) step_to = std::max(alarm_ns_, now_ns_);
     if (step_to > now_ns_) now_ns_ = step_to;
     runScript();
+    while (alarm_ns_ >= 0 && alarm_ns_ <= now_ns_) {
+      alarm_ns_ = -1;
+      std::function<void()> wake = std::move(wake_);
+      wake();
+    }
     if (now_ns_ >= limit_ns_) throw HostShutdown{124};
     if (now_ns_ >= target_ns) return;
   }
@@ -189,6 +200,7 @@ void SimHost::runScript() {
 void SimHost::capture(const SimToken& token) {
   // A capture that cannot be written is the script's trouble, not the
   // program's: it is reported and the run goes on.
+  if (!options_.writeCaptures) return;
   try {
     if (token.kind == SimToken::Kind::Shot) {
       WritePng(screen_, token.file);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct SimOptions {
   double maxSeconds = 600;          // virtual seconds before HostShutdown{124} (infinity: none)
   int64_t startTime_s = 12 * 3600;  // time of day at the start, seconds since midnight
   uint32_t seed = 1;
+  // false: capture tokens are carried out at their time but write nothing
+  // (a film of a script keeps its timing and leaves no files behind).
+  bool writeCaptures = true;
 };
 
 struct SimToken {
@@ -49,10 +53,11 @@ std::vector<SimToken> ParseSimTokens(std::string_view script);
 // "HH:MM:SS" as seconds since midnight; throws SimScriptError.
 int64_t ParseTimeOfDay(std::string_view text);
 
-// One tone the speaker sounded.
+// One tone the speaker sounded, from start_ns of virtual time on.
 struct SimTone {
   double freq_hz;
   double seconds;
+  int64_t start_ns = 0;
 };
 
 class SimHost : public Host {
@@ -83,6 +88,12 @@ class SimHost : public Host {
   // dropped when the buffer is full.
   void typeKey(const std::string& key);
   size_t keysWaiting() const { return buffer_.size(); }
+  // Calls wake once when virtual time reaches at_ns (on the next move of the
+  // clock when it has already), before the program draws anything at that
+  // time: the screen is then as a capture token at that time would see it.
+  // One alarm at a time; wake may set the next one, or throw HostShutdown to
+  // end the run there.
+  void setAlarm(int64_t at_ns, std::function<void()> wake);
   // Every tone sounded, in order.
   std::vector<SimTone> tones;
 
@@ -110,6 +121,8 @@ class SimHost : public Host {
   int64_t previous_done_ns_ = 0;  // when the token before it was done
   bool key_offered_ = false;    // the current key token's key is in the buffer
   IdlePolls idle_;
+  int64_t alarm_ns_ = -1;       // -1: no alarm set
+  std::function<void()> wake_;
 };
 
 }  // namespace glowtype

@@ -1,0 +1,253 @@
+#include "export/export.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "export/export_error.h"
+#include "export/film.h"
+#include "export/gif_writer.h"
+#include "export/layout.h"
+#include "export/png_frames.h"
+#include "export/progress.h"
+#include "message/message_file.h"
+#include "platform/disk_error.h"
+#include "platform/files.h"
+#include "show/quickshow_file.h"
+#include "toolkit/strings.h"
+
+namespace glowtype {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Reads every file the film will play, so that a missing or damaged one is
+// named before anything is written.
+void CheckReadable(Files& files, const std::string& message) {
+  auto buffer = std::make_unique<MessageBuffer>();
+  try {
+    readMessageForPlayer(files, message, *buffer);
+  } catch (const DiskError& e) {
+    throw ExportError(message + ".MES cannot be played: " + e.what());
+  }
+}
+
+FilmSource SourceOf(const ExportRequest& r) {
+  if (r.fps < 1 || r.fps > 240) throw ExportError("the frame rate is 1 to 240 frames a second");
+  if (r.rounds < 1) throw ExportError("the rounds are 1 or more");
+  if (!(r.seconds >= 0) || r.seconds > 86'400) throw ExportError("the length is 0 to 86400 seconds");
+  if (!Files::isDirectory(r.dir)) throw ExportError(r.dir + " is not a folder");
+  FilmSource s;
+  s.dir = r.dir;
+  s.dataDir = r.dataDir;
+  s.rounds = r.rounds;
+  s.seed = r.seed;
+  s.startTime_s = r.startTime_s;
+  s.onePass = r.seconds == 0;
+  if (r.input.empty()) {
+    s.kind = FilmSource::Kind::Script;
+    s.script = r.script;
+    try {
+      ParseSimTokens(s.script);
+    } catch (const SimScriptError& e) {
+      throw ExportError(std::string("the script: ") + e.what());
+    }
+    return s;
+  }
+  if (r.input.find('/') != std::string::npos) throw ExportError(r.input + ": the input is a file of the folder");
+  Files files(r.dir, r.dataDir);
+  const std::string upper = UpperCase(r.input);
+  if (EndsWith(upper, ".MES")) {
+    s.kind = FilmSource::Kind::Message;
+    s.name = r.input.substr(0, r.input.size() - 4);
+    if (!IsValidMessageName(s.name)) throw ExportError(r.input + " is not a message name (1 to 8 letters and digits)");
+    CheckReadable(files, s.name);
+    return s;
+  }
+  if (upper == UpperCase(kQuickShowFile) || EndsWith(upper, ".SHW")) {
+    s.kind = FilmSource::Kind::Show;
+    s.name = r.input;
+    ShowSettings settings;
+    ShowList list;
+    try {
+      loadQuickShow(files, settings, list, r.input);
+    } catch (const DiskError& e) {
+      throw ExportError(r.input + " cannot be played: " + e.what());
+    }
+    for (int i = 1; i <= settings.messageCount; ++i) CheckReadable(files, list[i]);
+    return s;
+  }
+  throw ExportError(r.input + ": the input is a message NAME.MES or a show fileconf.dat or NAME.SHW");
+}
+
+int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
+  const int64_t frames = r.seconds > 0 ? std::llround(r.seconds * r.fps) : FramesOf(FilmLength(source), r.fps);
+  if (frames < 1) throw ExportError("the film would have no frames");
+  return frames;
+}
+
+void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
+  if (format == ExportFormat::PngFrames) return;
+  if (r.width < kScreenWidth || r.height < kScreenHeight || r.width > 7680 || r.height > 4320)
+    throw ExportError("the size is 640x480 to 7680x4320");
+  if (format != ExportFormat::Gif && (r.width % 2 != 0 || r.height % 2 != 0))
+    throw ExportError("a video's width and height are even");
+}
+
+// Plays the film into the sink, with the progress asked for.
+void Render(const ExportRequest& r, const FilmSource& source, int64_t frames, FrameSink& sink) {
+  Progress progress(Progress::StyleFor(stderr, r.quiet), frames, r.fps);
+  PlayFilm(source, r.fps, frames, sink, [&](int64_t done) { progress.update(done); });
+  sink.finish();
+  progress.finish();
+}
+
+// The output being written: a temporary file or folder beside it, renamed
+// over the output once complete, removed when the export fails.
+class TemporaryOutput {
+ public:
+  TemporaryOutput(const std::string& output, bool folder) : folder_(folder) {
+    fs::path target(output);
+    while (target.has_filename() == false && target.has_parent_path() && target != target.root_path())
+      target = target.parent_path();
+    target_ = target;
+    const fs::path parent = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent)) throw ExportError("cannot write " + output + ": no folder " + parent.string());
+    std::error_code ec;
+    if (folder_ && fs::exists(target_, ec) && !fs::is_directory(target_, ec))
+      throw ExportError("cannot write " + output + ": it is a file, not a folder");
+    if (!folder_ && fs::is_directory(target_, ec)) throw ExportError("cannot write " + output + ": it is a folder");
+    std::string pattern = (parent / ("." + target_.filename().string() + ".part-XXXXXX")).string();
+    if (folder_) {
+      if (!mkdtemp(pattern.data())) throw ExportError("cannot write in " + parent.string());
+    } else {
+      const int fd = mkstemp(pattern.data());
+      if (fd < 0) throw ExportError("cannot write in " + parent.string());
+      close(fd);
+    }
+    // mkstemp and mkdtemp make it private; the output gets the usual mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(pattern.c_str(), (folder_ ? 0777 : 0666) & ~mask);
+    path_ = pattern;
+  }
+  ~TemporaryOutput() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TemporaryOutput(const TemporaryOutput&) = delete;
+  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Puts the finished output in place of the old one.
+  void commit() {
+    std::error_code ec;
+    if (!folder_ || !fs::exists(target_, ec)) {
+      fs::rename(path_, target_, ec);
+      if (ec) throw ExportError("cannot write " + target_.string() + ": " + ec.message());
+      path_.clear();
+      return;
+    }
+    // A folder cannot be renamed over a full one: the old one steps aside first.
+    const std::string old = path_ + ".old";
+    fs::rename(target_, old, ec);
+    if (!ec) fs::rename(path_, target_, ec);
+    if (ec) {
+      std::error_code back;
+      if (fs::exists(old, back)) fs::rename(old, target_, back);
+      throw ExportError("cannot replace " + target_.string() + ": " + ec.message());
+    }
+    path_.clear();
+    fs::remove_all(old, ec);
+  }
+
+ private:
+  bool folder_;
+  fs::path target_;
+  std::string path_;
+};
+
+// An open FILE closed on every way out.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void RunExport(const ExportRequest& r) {
+  const std::optional<ExportFormat> format = FormatOfPath(r.output);
+  if (!format) throw ExportError(r.output + ": the output is " + kExportFormats);
+  CheckFrameSize(r, *format);
+  const FilmSource source = SourceOf(r);
+  const int64_t frames = FrameCount(r, source);
+  TemporaryOutput out(r.output, *format == ExportFormat::PngFrames);
+  if (*format == ExportFormat::PngFrames) {
+    PngFrames sink(out.path());
+    Render(r, source, frames, sink);
+  } else {
+    FilePtr file(std::fopen(out.path().c_str(), "wb"));
+    if (!file) throw ExportError("cannot write " + out.path());
+    GifWriter sink(LayoutFor(r.width, r.height), r.fps, file.get());
+    Render(r, source, frames, sink);
+    std::FILE* f = file.release();
+    if (std::ferror(f) != 0 || std::fclose(f) != 0) throw ExportError("cannot write " + r.output);
+  }
+  out.commit();
+}
+
+template <typename Work>
+bool Reported(Work&& work, std::string* error) {
+  try {
+    work();
+    return true;
+  } catch (const ExportError& e) {
+    if (error) *error = e.what();
+  } catch (const DiskError& e) {
+    if (error) *error = e.what();
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ExportFormat> FormatOfPath(const std::string& path) {
+  if (!path.empty() && path.back() == '/') return ExportFormat::PngFrames;
+  const std::string upper = UpperCase(path);
+  if (EndsWith(upper, ".GIF") && upper.size() > 4) return ExportFormat::Gif;
+  return std::nullopt;
+}
+
+bool ExportMessage(const ExportRequest& request, std::string* error) {
+  return Reported([&] { RunExport(request); }, error);
+}
+
+bool ExportGifBytes(const ExportRequest& request, std::string* gif, std::string* error) {
+  return Reported(
+      [&] {
+        CheckFrameSize(request, ExportFormat::Gif);
+        const FilmSource source = SourceOf(request);
+        const int64_t frames = FrameCount(request, source);
+        std::string bytes;
+        GifWriter sink(LayoutFor(request.width, request.height), request.fps, nullptr, &bytes);
+        Render(request, source, frames, sink);
+        *gif = std::move(bytes);
+      },
+      error);
+}
+
+}  // namespace glowtype

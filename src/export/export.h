@@ -1,0 +1,55 @@
+// Rendering a message, a show or a scripted session of the program to a
+// video, an animated GIF or numbered PNG frames, from the simulated host's
+// virtual clock. The glowtype-export program and the web program's
+// previews both come here.
+//
+//   ExportRequest r;
+//   r.dir = "/srv/sign";
+//   r.input = "HELLO.MES";
+//   r.output = "/tmp/hello.gif";
+//   std::string error;
+//   if (!ExportMessage(r, &error)) ...
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace glowtype {
+
+enum class ExportFormat { Mp4, WebM, Gif, PngFrames };
+
+// The format an output path asks for: by its extension (.mp4, .webm, .gif,
+// any case), or PNG frames for a folder, a path ending in "/". nullopt for
+// anything else.
+std::optional<ExportFormat> FormatOfPath(const std::string& path);
+// The formats, for a message naming them.
+inline constexpr const char* kExportFormats = ".gif, or a folder ending in / for PNG frames";
+
+struct ExportRequest {
+  std::string dir = ".";                    // the message folder (only read)
+  std::string dataDir = GLOWTYPE_DATA_DIR;  // the shipped data files ("" for none)
+  // A message NAME.MES, a show fileconf.dat or NAME.SHW, in dir. Empty:
+  // the film is of the whole program driven by script.
+  std::string input;
+  std::string script;  // glowtype-sim key tokens (when input is empty)
+  std::string output;  // its extension picks the format (FormatOfPath)
+  int fps = 30;
+  int width = 1280, height = 960;  // video and GIF; PNG frames are always 640x480
+  double seconds = 0;              // 0: the input's own length
+  int rounds = 1;                  // a message is played this many times
+  uint32_t seed = 1;
+  int64_t startTime_s = 12 * 3600;  // virtual time of day at the start
+  bool quiet = true;                // false: progress on standard error
+  int threads = 0;                  // video encoder threads (0: the encoder's choice)
+};
+
+// Renders the request to its output. An existing output is replaced only
+// when the new one is complete; on failure nothing is left behind and
+// *error says what went wrong, naming the file.
+bool ExportMessage(const ExportRequest& request, std::string* error);
+
+// The same film as an animated GIF held in memory (request.output unused).
+bool ExportGifBytes(const ExportRequest& request, std::string* gif, std::string* error);
+
+}  // namespace glowtype

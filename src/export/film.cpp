@@ -1,0 +1,142 @@
+#include "export/film.h"
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "frame/program.h"
+#include "frame/state.h"
+#include "frame/step_texts.h"
+#include "platform/files.h"
+#include "show/quickshow_file.h"
+#include "show/run_show.h"
+
+namespace glowtype {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+
+// A copy of the folder's files for a script to run in: a film of the
+// editor may save, and the export writes nothing into the message folder.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& from) {
+    std::string pattern = (fs::temp_directory_path() / "glowtype-export-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw DiskError("cannot make a temporary folder");
+    path_ = pattern;
+    try {
+      for (const auto& entry : fs::directory_iterator(from))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), path_ / entry.path().filename());
+    } catch (const fs::filesystem_error& e) {
+      std::error_code ec;
+      fs::remove_all(path_, ec);
+      throw DiskError(std::string("cannot copy the folder: ") + e.what());
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// The text mode shows nothing but black, whatever its pixels hold.
+const Screen& BlackScreen() {
+  static const auto black = [] {
+    auto s = std::make_unique<Screen>();
+    s->setGraphicsMode();
+    return s;
+  }();
+  return *black;
+}
+
+const Screen& Shown(const Screen& s) { return s.mode == VideoMode::Text ? BlackScreen() : s; }
+
+// Runs the source's program on the host until it ends; a HostShutdown
+// (the film's end, a stop token, the time limit) ends it too.
+void RunSource(const FilmSource& source, SimHost& host) {
+  std::unique_ptr<ScratchFolder> scratch;
+  if (source.kind == FilmSource::Kind::Script) scratch = std::make_unique<ScratchFolder>(source.dir);
+  Files files(scratch ? scratch->path() : source.dir, source.dataDir);
+  Machine m(host, files);
+  m.random.seed(host.randomSeed());
+  try {
+    if (source.kind == FilmSource::Kind::Script) {
+      host.setScript(ParseSimTokens(source.script));
+      RunProgram(m, "");
+      return;
+    }
+    auto g = std::make_unique<Glowtype>(m);
+    LoadInterfaceFont(*g);
+    if (source.kind == FilmSource::Kind::Message) {
+      for (int r = 0; r < source.rounds; ++r) {
+        ClearShowScreen(*g);
+        PlayShowMessage(*g, source.name);
+      }
+      return;
+    }
+    loadQuickShow(files, g->show, g->showList, source.name);
+    if (source.onePass) {
+      g->show.repeatMode = 3;
+      g->show.timesToShow = g->show.messageCount;
+    }
+    RunShow(*g);
+  } catch (const HostShutdown&) {
+  }
+}
+
+SimOptions HostOptions(const FilmSource& source, double maxSeconds) {
+  SimOptions o;
+  o.seed = source.seed;
+  o.startTime_s = source.startTime_s;
+  o.maxSeconds = maxSeconds;
+  o.writeCaptures = false;
+  return o;
+}
+
+}  // namespace
+
+int64_t FilmLength(const FilmSource& source) {
+  const bool script = source.kind == FilmSource::Kind::Script;
+  // A show or message that never ends is cut at a day.
+  auto host = std::make_unique<SimHost>(HostOptions(source, script ? source.limit_s : 86'400));
+  RunSource(source, *host);
+  return host->nowNs() + (source.kind == FilmSource::Kind::Message ? kNsPerSecond : 0);
+}
+
+void PlayFilm(const FilmSource& source, int fps, int64_t frames, FrameSink& sink,
+              const std::function<void(int64_t)>& done) {
+  auto host = std::make_unique<SimHost>(HostOptions(source, std::numeric_limits<double>::infinity()));
+  int64_t next = 0;
+  auto giveTones = [&] {
+    for (const SimTone& t : host->tones) sink.tone(t);
+    host->tones.clear();
+  };
+  auto give = [&](const Screen& screen) {
+    giveTones();
+    sink.frame(Shown(screen), next);
+    ++next;
+    if (done) done(next);
+  };
+  std::function<void()> wake = [&] {
+    give(host->screen());
+    if (next >= frames) throw HostShutdown{0};
+    host->setAlarm(FrameTimeNs(next, fps), wake);
+  };
+  if (frames > 0) {
+    host->setAlarm(0, wake);
+    RunSource(source, *host);
+  }
+  // The program ended before the film: its last screen stays.
+  while (next < frames) give(host->screen());
+}
+
+}  // namespace glowtype

@@ -1,0 +1,49 @@
+// A film: what is played (a message, a show or a key script), on a fresh
+// simulated host, sampled at k / fps of its virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "export/frame_sink.h"
+
+namespace glowtype {
+
+struct FilmSource {
+  enum class Kind { Message, Show, Script };
+  Kind kind = Kind::Message;
+  std::string dir;      // the folder the program runs in
+  std::string dataDir;  // the shipped data files ("" for none)
+  std::string name;     // Message: the bare message name; Show: the show file's name
+  std::string script;   // Script: the tokens
+  int rounds = 1;       // Message: how many times it is played
+  bool onePass = true;  // Show: once through its list instead of its own repeat rule
+  uint32_t seed = 1;
+  int64_t startTime_s = 12 * 3600;
+  int64_t limit_s = 600;  // Script: the sim's time limit when no length is given
+};
+
+// The virtual time of frame k at fps frames a second: the first whole
+// nanosecond at or after k / fps.
+inline int64_t FrameTimeNs(int64_t k, int fps) { return (k * 1'000'000'000 + fps - 1) / fps; }
+
+// The number of frames of a film of length_ns: every k with k / fps
+// before the end.
+inline int64_t FramesOf(int64_t length_ns, int fps) {
+  return (static_cast<__int128>(length_ns) * fps + 999'999'999) / 1'000'000'000;
+}
+
+// The source's own length in virtual ns: a message's rounds and one second
+// of its end screen; one pass of a show; a script up to the program's end
+// (or its stop token, or the time limit). Runs it once without filming.
+int64_t FilmLength(const FilmSource& source);
+
+// Plays the source and gives the sink frames 0 .. frames-1 and the tones
+// sounded before the last of them; when the program ends earlier, its last
+// screen fills the remaining frames. done(k) is called after each frame.
+// Does not call sink.finish(). A DiskError of the program passes through.
+void PlayFilm(const FilmSource& source, int fps, int64_t frames, FrameSink& sink,
+              const std::function<void(int64_t)>& done = {});
+
+}  // namespace glowtype

@@ -1,0 +1,63 @@
+// The film as an animated GIF (giflib), lossless: each frame's 16 DAC
+// colours as its palette (a local colour table only where the DAC differs
+// from the first frame's), only the changed rectangle of a frame written,
+// delays in hundredths of a second taken from the virtual clock without
+// drift and never below 2/100 s, looping forever.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/frame_sink.h"
+#include "export/layout.h"
+
+struct GifFileType;
+
+namespace glowtype {
+
+class GifWriter : public FrameSink {
+ public:
+  // Writes to the open file out (not closed here), or, with out null, into
+  // *bytes. Throws ExportError.
+  GifWriter(FrameLayout layout, int fps, std::FILE* out, std::string* bytes = nullptr);
+  ~GifWriter() override;
+
+  void frame(const Screen& screen, int64_t index) override;
+  void finish() override;
+
+ private:
+  struct Pending {
+    std::array<uint8_t, kScreenPixels> pixels;
+    Palette dac;
+    int64_t startCs = 0;
+  };
+  static int Output(GifFileType* gif, const unsigned char* data, int length);
+  int64_t centiseconds(int64_t frameIndex) const;
+  void writeHeader(const Palette& first);
+  void writePending(int64_t delayCs);
+  void writeImage(int left, int top, int width, int height, const Palette* local, const uint8_t* source,
+                  int sourceX, int sourceY);
+  void check(int result, const char* what);
+
+  FrameLayout layout_;
+  int fps_;
+  std::FILE* out_;
+  std::string* bytes_;
+  GifFileType* gif_ = nullptr;
+  Palette global_{};
+  int barIndex_ = 0;
+  bool started_ = false;
+  bool written_ = false;  // the first (whole) frame is out
+  int64_t frames_ = 0;
+  std::unique_ptr<Pending> pending_;
+  // The displayed colour (18-bit RGB) of every screen pixel in the GIF as
+  // written so far, and the last frame given (to skip unchanged frames fast).
+  std::vector<uint32_t> shown_;
+  std::unique_ptr<Pending> last_;
+  std::vector<uint8_t> line_;
+};
+
+}  // namespace glowtype

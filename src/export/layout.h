@@ -1,0 +1,25 @@
+// Where the 640x480 screen goes in a frame of the output size: scaled by
+// the largest whole factor that fits (nearest neighbour) and centred, the
+// rest black bars.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/screen.h"
+
+namespace glowtype {
+
+struct FrameLayout {
+  int width = 1280, height = 960;  // the output frame
+  int scale = 2;                   // each screen pixel is scale x scale
+  int left = 0, top = 0;           // the screen's top-left corner in the frame
+};
+
+// The layout of the screen in a width x height frame; scale 0 when the
+// frame is smaller than the screen.
+FrameLayout LayoutFor(int width, int height);
+
+// A DAC value of 0-63 as 0-255.
+inline uint8_t Dac8(uint8_t v) { return static_cast<uint8_t>((v & 63) * 255 / 63); }
+
+}  // namespace glowtype

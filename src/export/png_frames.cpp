@@ -1,0 +1,54 @@
+#include "export/png_frames.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "export/export_error.h"
+#include "export/layout.h"
+
+namespace glowtype {
+
+std::string PngFrameName(int64_t k) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(k));
+  return name;
+}
+
+void WriteIndexedPng(const Screen& screen, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw ExportError("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    throw ExportError("cannot write " + path);
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {Dac8(screen.dac[i].red), Dac8(screen.dac[i].green), Dac8(screen.dac[i].blue)};
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  // Two pixels a byte, the left one in the high nibble.
+  uint8_t row[kScreenWidth / 2];
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* p = &screen.pixels[static_cast<size_t>(y) * kScreenWidth];
+    for (int x = 0; x < kScreenWidth / 2; ++x) row[x] = static_cast<uint8_t>((p[2 * x] & 15) << 4 | (p[2 * x + 1] & 15));
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(f) != 0) throw ExportError("cannot write " + path);
+}
+
+void PngFrames::frame(const Screen& screen, int64_t index) {
+  std::string path = folder_;
+  if (!path.empty() && path.back() != '/') path += '/';
+  WriteIndexedPng(screen, path + PngFrameName(index));
+}
+
+}  // namespace glowtype

@@ -1,0 +1,38 @@
+// The export's progress on standard error: a bar redrawn in place at most
+// ten times a second on a terminal (virtual time done of total, frames,
+// speed as a multiple of real time, time left), a plain line at every 10%
+// otherwise, nothing when quiet.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+namespace glowtype {
+
+class Progress {
+ public:
+  enum class Style { None, Bar, Lines };
+  // Bar when err is a terminal, Lines when not; None when quiet.
+  static Style StyleFor(std::FILE* err, bool quiet);
+
+  Progress(Style style, int64_t frames, int fps, std::FILE* err = stderr);
+  // done frames of the total are written.
+  void update(int64_t done);
+  // The last report (the bar ends its line).
+  void finish();
+
+ private:
+  void draw(int64_t done);
+
+  Style style_;
+  int64_t frames_;
+  int fps_;
+  std::FILE* err_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point lastDraw_{};
+  int lastTenth_ = 0;
+  int64_t done_ = 0;
+};
+
+}  // namespace glowtype
