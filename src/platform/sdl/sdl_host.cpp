@@ -13,6 +13,8 @@
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/presenter.h"
+#include "platform/sdl/window_state.h"
 
 namespace glowtype {
 
@@ -57,24 +59,21 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
   window_ = SDL_CreateWindow("Glowtype", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                              SDL_WINDOWPOS_CENTERED_DISPLAY(display), kScreenWidth * factor, kScreenHeight * factor,
                              flags);
+  window_w_ = kScreenWidth * factor;
+  window_h_ = kScreenHeight * factor;
   if (window_) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    presenter_ = std::make_unique<Presenter>(window_, options_.scaling, options_.rotation);
   }
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
-  if (!texture_) {
+  if (!presenter_ || !presenter_->ok()) {
     std::string error = std::string("cannot open a window: ") + SDL_GetError();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
     throw SdlUnavailable(error);
   }
   SDL_StartTextInput();
-  fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  windowChanged();
 
   if (options.open_audio) openAudio();
 
@@ -104,8 +103,7 @@ void SdlHost::openAudio() {
 
 SdlHost::~SdlHost() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -193,9 +191,29 @@ void SdlHost::handle(const SDL_Event& event) {
       for (std::string& key : MapTextInput(event.text.text)) pushKey(std::move(key));
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
-        redraw_ = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          windowChanged();
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:  // the textures' contents are gone; the next frame fills them
+      redraw_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:  // the textures are gone
+      presenter_->deviceReset();
+      redraw_ = true;
       break;
     default:
       break;
@@ -207,12 +225,43 @@ void SdlHost::pushKey(std::string key) {
 }
 
 void SdlHost::toggleFullscreen() {
-  const bool want = !fullscreen_;
-  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
-  fullscreen_ = want;
-  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  const bool flagged = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!fullscreen_) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // A full screen the window manager made is one SDL does not know of:
+    // take it over first, so that leaving it asks the window manager to.
+    if (!flagged) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_, 0);
+    // Back to the window it was (SDL may only know the full screen's size).
+    SDL_SetWindowSize(window_, window_w_, window_h_);
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  windowChanged();
   redraw_ = true;
 }
+
+void SdlHost::windowChanged() {
+  SDL_Rect display{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) display = {};
+  PictureRect window;
+  SDL_GetWindowPosition(window_, &window.x, &window.y);
+  SDL_GetWindowSize(window_, &window.w, &window.h);
+  const bool flagged = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  fullscreen_ = IsFullscreen(flagged, window, {display.x, display.y, display.w, display.h});
+  if (!fullscreen_) {
+    window_w_ = window.w;
+    window_h_ = window.h;
+  }
+  // The mouse has nothing to do on a sign: no cursor over a full screen.
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+PictureRect SdlHost::pictureRect() const { return presenter_->lastFit(); }
+
+std::vector<uint32_t> SdlHost::readWindow(int* w, int* h) const { return presenter_->readOutput(w, h); }
 
 // ---- presentation -----------------------------------------------------------
 
@@ -235,18 +284,7 @@ void SdlHost::present() {
   last_frame_wall_ns_ = WallNs();
   ++frames_shown_;
 
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(uint32_t)));
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const PictureRect fit = FitPicture(out_w, out_h, options_.scaling, options_.rotation);
-  // SDL turns the copy about the centre of its rectangle: a picture laid
-  // on its side is copied into the rectangle turned back.
-  SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
-  if (Sideways(options_.rotation)) dest = {fit.x + (fit.w - fit.h) / 2, fit.y + (fit.h - fit.w) / 2, fit.h, fit.w};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopyEx(renderer_, texture_, nullptr, &dest, options_.rotation, nullptr, SDL_FLIP_NONE);
-  SDL_RenderPresent(renderer_);
+  presenter_->show(frame_.data());
 }
 
 // ---- time -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,11 +17,11 @@
 
 // Only this host's own files see SDL itself.
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace glowtype {
+
+class Presenter;
 
 struct SdlHostOptions {
   bool open_audio = true;  // off: tones are silent waits of their length
@@ -57,7 +58,12 @@ class SdlHost : public Host {
   // What the window shows now, 640x480 ARGB pixels (for tests).
   const std::vector<uint32_t>& shownFrame() const { return frame_; }
   int64_t framesShown() const { return frames_shown_; }
+  // Full screen as the window system has it, however it got there.
   bool fullscreen() const { return fullscreen_; }
+  // Where the last frame went on the window, and what the window shows
+  // now as 0xAARRGGBB (for tests).
+  PictureRect pictureRect() const;
+  std::vector<uint32_t> readWindow(int* w, int* h) const;
   bool hasAudio() const { return audio_ != 0; }
   // Takes in the waiting SDL events without reading a key (for tests).
   void pumpEvents();
@@ -86,12 +92,13 @@ class SdlHost : public Host {
   void settle(int64_t min_debt_ns);
   void sleepUntil(int64_t wall_ns);
   void toggleFullscreen();
+  // Reads the window's full-screen state again after a window event.
+  void windowChanged();
 
   SdlHostOptions options_;
   Screen screen_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
   uint32_t audio_ = 0;  // SDL_AudioDeviceID; 0 when there is no sound
   int audio_rate_ = 0;
   double audio_phase_ = 0;  // of the square wave, in periods
@@ -102,6 +109,7 @@ class SdlHost : public Host {
   int64_t last_frame_wall_ns_ = 0;
   int64_t frames_shown_ = 0;
   bool fullscreen_ = false;
+  int window_w_ = 0, window_h_ = 0;  // the window's size when last not full screen
 
   std::deque<std::string> keys_;
   bool drop_next_text_ = false;  // the text of a key already taken as a key
