@@ -3,8 +3,8 @@
 #   make test   build everything, then run every test
 # Also: make build, make bench (run the benchmarks), make data (regenerate
 # the shipped data files), make sheets (contact sheets of the fonts and
-# pictures into $(BUILD)/sheets), make fuzz (the .MES reader fuzz target,
-# FUZZ_SECONDS long), make clean.
+# pictures into $(BUILD)/sheets), make fuzz (a fuzz target for every reader
+# of outside bytes, FUZZ_SECONDS each), make clean.
 
 BUILD ?= build
 # JOBS=n limits the build to n parallel jobs (default: all cores).
@@ -16,7 +16,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core
 # What the fuzz target needs (libFuzzer comes with clang).
-FUZZ_PACKAGES := clang
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 GLOWTYPE := $(abspath $(BUILD))/glowtype
 NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
@@ -89,7 +89,7 @@ sheets: build
 	$(BUILD)/tools/pictures/picture_sheets $(BUILD)/sheets data
 	@echo "Contact sheets are in $(BUILD)/sheets"
 
-fuzz: fuzz-deps
+fuzz: deps fuzz-deps
 	$(MAKE) -C fuzz run
 
 clean:

@@ -29,7 +29,7 @@ constexpr int kStandardDac[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {
 // The running title screen: what the key handling and the drawing share.
 struct TitleScreen {
   Glowtype& g;
-  std::vector<int16_t> lines = std::vector<int16_t>(kTitleLineWords);
+  std::vector<int16_t> lines{};
   std::vector<int16_t> items = std::vector<int16_t>(kImageWords);
   int pacing = 0;
 };
@@ -54,21 +54,13 @@ bool HandleKey(TitleScreen& t, const std::string& key) {
   return false;
 }
 
-void DrawSegment(TitleScreen& t, const SegmentDraw& d) {
-  const int i = 4 * d.segment - 3;
-  const auto& w = t.lines;
-  GraphColor(t.g.m, d.color, 0);
-  GraphLine(t.g.m, w[i] + kTitleOffsetX, w[i + 1] + kTitleOffsetY, w[i + 2] + kTitleOffsetX,
-            w[i + 3] + kTitleOffsetY);
-}
-
 // One pass of the seven phases; true when a key said leave.
 bool AnimateOnce(TitleScreen& t) {
   Machine& m = t.g.m;
   for (int phase = 1; phase <= kTitlePhases; ++phase) {
     const PhaseRange range = kTitlePhaseRanges[static_cast<size_t>(phase - 1)];
     for (int k = range.first; k <= range.last; ++k) {
-      for (const SegmentDraw& d : TitleStepDraws(phase, k)) DrawSegment(t, d);
+      for (const SegmentDraw& d : TitleStepDraws(phase, k)) DrawTitleSegment(m, t.lines, d);
       if (std::string key = ReadKey(m); !key.empty() && HandleKey(t, key)) return true;
       RetraceWait(m, t.pacing);
     }
@@ -90,6 +82,19 @@ bool PauseAfterDrawing(TitleScreen& t) {
 
 }  // namespace
 
+std::vector<int16_t> LoadTitleLines(Files& files) {
+  std::vector<int16_t> lines(kTitleLineWords);
+  LoadBsave(files.readData("titlelin.bit"), lines.data(), kTitleLineWords);
+  return lines;
+}
+
+void DrawTitleSegment(Machine& m, const std::vector<int16_t>& lines, const SegmentDraw& d) {
+  const int i = 4 * d.segment - 3;
+  GraphColor(m, d.color, 0);
+  GraphLine(m, lines[i] + kTitleOffsetX, lines[i + 1] + kTitleOffsetY, lines[i + 2] + kTitleOffsetX,
+            lines[i + 3] + kTitleOffsetY);
+}
+
 void FillFadeReference(FadeTable& fadeTable) {
   for (int c = 0; c < 16; ++c)
     for (int j = 0; j < 3; ++j) fadeTable[static_cast<size_t>(c)][static_cast<size_t>(3 + j)] =
@@ -105,7 +110,7 @@ void TitleMenu(Glowtype& g) {
   t.pacing = CpuSpeed(m) >= kPacedFigure ? 1 : 0;
   m.screen.setGraphicsMode();  // with the default palette
 
-  LoadBsave(m.files.readData("titlelin.bit"), t.lines.data(), kTitleLineWords);
+  t.lines = LoadTitleLines(m.files);
   RunPicture(m.screen, m.files, "vgaintro.exe /vga /w00 /dis");
 
   for (const MenuItemArea& a : kMenuItemAreas) GetImage(m, a.x1, a.y1, a.x2, a.y2, t.items, a.start);

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "frame/state.h"
+#include "frame/title_animation.h"
 
 namespace glowtype {
 
@@ -23,6 +26,12 @@ inline constexpr std::array<MenuItemArea, 4> kMenuItemAreas = {{{195, 239, 436, 
 // The reference colours the fades work towards: the standard palette as
 // DAC values, colour 0 black.
 void FillFadeReference(FadeTable& fadeTable);
+
+// titlelin.bit as the title drawing holds it (kTitleLineWords words).
+// Throws DiskError when it is missing or larger than that.
+std::vector<int16_t> LoadTitleLines(Files& files);
+// Draws segment d.segment (1-588) of the title drawing in d.color.
+void DrawTitleSegment(Machine& m, const std::vector<int16_t>& lines, const SegmentDraw& d);
 
 // Returns with g.menuChoice set to 1-4. Throws DiskError when titlelin.bit
 // is missing or damaged.

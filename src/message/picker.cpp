@@ -61,6 +61,16 @@ void RestoreAreas(Machine& m, const SavedAreas& s) {
   throw ReturnToMainMenu{};
 }
 
+}  // namespace
+
+void DrawEnterStrip(Machine& m) {
+  std::vector<int16_t> strip(kEnterlinWords);
+  LoadBsave(m.files.readData("enterlin.bit"), strip.data(), kEnterlinWords);
+  PutImage(m, 196, 200, strip, 0, PutMode::Xor);
+}
+
+namespace {
+
 void DrawPickerScreen(Glowtype& g) {
   Machine& m = g.m;
   FillBox(m, 192, 77, 639, 357, 0);
@@ -70,9 +80,7 @@ void DrawPickerScreen(Glowtype& g) {
   Print(m, 10, 26, 10, 0, "A preview of the first 14 lines of each");
   Print(m, 11, 26, 10, 0, "message appears in the Entry Window on");
   Print(m, 12, 26, 10, 0, "the left side of the screen.");
-  std::vector<int16_t> strip(kEnterlinWords);
-  LoadBsave(m.files.readData("enterlin.bit"), strip.data(), kEnterlinWords);
-  PutImage(m, 196, 200, strip, 0, PutMode::Xor);
+  DrawEnterStrip(m);
   DrawBox(m, 535, 82, 634, 315, 11);
 }
 

@@ -12,6 +12,10 @@ namespace glowtype {
 inline constexpr int kPickerListEntries = 356;  // list entries 0-355
 inline constexpr int kPickerMaxNames = 340;     // names that fit with the blank entries
 
+// The strip of enterlin.bit XORed onto the Entry Window at (196, 200).
+// Throws DiskError when the file is missing or damaged.
+void DrawEnterStrip(Machine& m);
+
 // Entry from the main menu: the graphics mode, the editor's picture and
 // the loaded-message flags.
 void EnterPicker(Glowtype& g);
