@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/front_end.h"
-#include "frame/program.h"
+#include "program/program.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_host.h"
 #include "toolkit/machine.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/front_end.h"
-#include "frame/program.h"
+#include "program/program.h"
 #include "platform/disk_error.h"
 #include "platform/files.h"
 #include "platform/png.h"
@@ -35,6 +35,7 @@ const char kUsage[] =
     "  --key-gap MS      virtual ms between taking one scripted key and offering the next (default 250)\n"
     "  --max-seconds S   stop after S virtual seconds (default 600), status 124\n"
     "  --start-time T    virtual time of day at start, HH:MM:SS (default 12:00:00)\n"
+    "  --start-day D     virtual day of the week at start, Mon..Sun (default Mon)\n"
     "  --seed N          seed of the random generator (default 1)\n"
     "  --shot FILE       PNG of the screen when the run stops\n"
     "  --raw FILE        the screen when the run stops: 307200 colour indices, then the 48 DAC bytes\n"
@@ -84,7 +85,7 @@ std::string ReadScriptFile(const std::string& path) {
 }
 
 Options ParseOptions(int argc, char** argv) {
-  enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kSeed, kShot, kRaw, kText, kHelp, kVersion };
+  enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kStartDay, kSeed, kShot, kRaw, kText, kHelp, kVersion };
   static const option kLong[] = {
       {"dir", required_argument, nullptr, kDir},
       {"data", required_argument, nullptr, kData},
@@ -93,6 +94,7 @@ Options ParseOptions(int argc, char** argv) {
       {"key-gap", required_argument, nullptr, kKeyGap},
       {"max-seconds", required_argument, nullptr, kMaxSeconds},
       {"start-time", required_argument, nullptr, kStartTime},
+      {"start-day", required_argument, nullptr, kStartDay},
       {"seed", required_argument, nullptr, kSeed},
       {"shot", required_argument, nullptr, kShot},
       {"raw", required_argument, nullptr, kRaw},
@@ -123,6 +125,7 @@ Options ParseOptions(int argc, char** argv) {
         break;
       }
       case kStartTime: o.sim.startTime_s = glowtype::ParseTimeOfDay(value); break;
+      case kStartDay: o.sim.startDay = glowtype::ParseWeekday(value); break;
       case kSeed: o.sim.seed = static_cast<uint32_t>(WholeNumber("--seed", value)); break;
       case kShot: o.shot = value; break;
       case kRaw: o.raw = value; break;

@@ -9,7 +9,9 @@ namespace glowtype {
 void ChangeMessages(Glowtype& g) {
   EnterPicker(g);
   for (;;) {
+    g.editing = false;
     RunPicker(g);
+    g.editing = true;
     StartLoadedMessage(g);
     RunEditor(g);  // returns only to go to the picker
   }

@@ -8,10 +8,13 @@
 namespace glowtype {
 
 void CreateMessages(Glowtype& g) {
+  g.editing = true;
   StartNewMessage(g);
   RunEditor(g);
   for (;;) {
+    g.editing = false;
     RunPicker(g);
+    g.editing = true;
     StartLoadedMessage(g);
     RunEditor(g);
   }

@@ -37,6 +37,13 @@ struct Glowtype {
 
   ShowSettings show;
   ShowList showList;
+
+  // What the screen holds besides what is on disk: a show is playing, or
+  // a message is being made or changed (from the editor's start until the
+  // picker comes back). Sign mode starts its show again after a while
+  // without keys only when neither is true.
+  bool showPlaying = false;
+  bool editing = false;
 };
 
 // LoadFont: clamps g.fontNumber to 1-5 (others become 1), loads that font

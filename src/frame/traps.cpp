@@ -14,6 +14,12 @@ void StartErrorHandler(Machine& m) {
 }
 
 void DiskErrorHandler(Machine& m) {
+  DrawDiskErrorScreen(m);
+  while (KeyChar(WaitKey(m)) != kEnter) {
+  }
+}
+
+void DrawDiskErrorScreen(Machine& m) {
   m.screen.setGraphicsMode();
   FillBox(m, 0, 0, 639, 479, 0);
   GraphColor(m, 12, 0);
@@ -24,8 +30,6 @@ void DiskErrorHandler(Machine& m) {
   GraphColor(m, 11, 0);
   GraphLocate(m, 11, 29);
   GraphPrint(m, "Press Enter To Continue");
-  while (KeyChar(WaitKey(m)) != kEnter) {
-  }
 }
 
 }  // namespace glowtype

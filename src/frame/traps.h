@@ -1,6 +1,6 @@
 // The recoveries of the program's two error traps. The traps themselves
-// are the two handlers of the restart loop (program.cpp): the start trap
-// around the steps up to the menu choice, the disk trap after it.
+// are the two handlers of the restart loop (program/program.cpp): the
+// start trap around the steps up to the menu choice, the disk trap after it.
 #pragma once
 
 #include "toolkit/machine.h"
@@ -15,5 +15,7 @@ void StartErrorHandler(Machine& m);
 // The disk trap's recovery: the one disk-error message in graphics mode,
 // left only by Enter. The restart loop then returns to the main menu.
 void DiskErrorHandler(Machine& m);
+// The disk-error message alone, on a cleared graphics screen.
+void DrawDiskErrorScreen(Machine& m);
 
 }  // namespace glowtype

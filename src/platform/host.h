@@ -19,6 +19,15 @@ struct HostShutdown {
   int status = 0;
 };
 
+// The local calendar date and time of day, for what the program tells
+// people (status.txt) and for the sign's schedule.
+struct LocalTime {
+  int year = 2024, month = 1, day = 1;  // month 1-12, day 1-31
+  int weekday = 0;                      // 0 = Monday .. 6 = Sunday
+  int secondOfDay = 0;                  // 0-86399
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -44,6 +53,9 @@ class Host {
   // Charges the time the drawing just done would have taken on the
   // machine we stand in for (see platform/draw_cost.h).
   virtual void chargeDrawing(int64_t nanoseconds) = 0;
+
+  // The local date and time now, to the second.
+  virtual LocalTime localTime() = 0;
 
   // Seed material for the random generator: the host's time of day mixed
   // with whatever the host adds (the sim adds its --seed).

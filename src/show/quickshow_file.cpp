@@ -20,7 +20,10 @@ void saveQuickShow(Files& files, const ShowSettings& settings, const ShowList& l
 }
 
 void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list, std::string_view fileName) {
-  const std::string text = files.read(fileName);
+  ParseQuickShow(files.read(fileName), fileName, settings, list);
+}
+
+void ParseQuickShow(std::string_view text, std::string_view fileName, ShowSettings& settings, ShowList& list) {
   const std::string file(fileName);
   ListInput in(text);
   ShowSettings s;

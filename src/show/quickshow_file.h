@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "show/show_settings.h"
@@ -22,5 +23,8 @@ void saveQuickShow(Files& files, const ShowSettings& settings, const ShowList& l
 // outside 1-3). fileName: another file of the same form (a saved show
 // NAME.SHW); the errors name it.
 void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list, std::string_view fileName = kQuickShowFile);
+// The same rules on the text of a show file; fileName names the file in
+// the DiskError.
+void ParseQuickShow(std::string_view text, std::string_view fileName, ShowSettings& settings, ShowList& list);
 
 }  // namespace glowtype

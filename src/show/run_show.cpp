@@ -31,12 +31,12 @@ bool RunPictureIntermission(Glowtype& g, int32_t limitSeconds) {
 
 }  // namespace
 
-bool RunIntermission(Glowtype& g) {
-  const ShowSettings& s = g.show;
-  if (s.delayMinutes == 0 && s.delaySeconds == 0) return true;
-  const int32_t limitSeconds = s.delayMinutes * 60 + s.delaySeconds;
-  if (s.intermissionType == 9) return RunPictureIntermission(g, limitSeconds);
-  return RunEffect(g, s.intermissionType, limitSeconds) == EffectEnd::TimeUp;
+bool RunIntermission(Glowtype& g) { return RunIntermissionFor(g, IntermissionSeconds(g.show)); }
+
+bool RunIntermissionFor(Glowtype& g, int32_t seconds) {
+  if (seconds <= 0) return true;
+  if (g.show.intermissionType == 9) return RunPictureIntermission(g, seconds);
+  return RunEffect(g, g.show.intermissionType, seconds) == EffectEnd::TimeUp;
 }
 
 void ClearShowScreen(Glowtype& g) {
@@ -55,6 +55,11 @@ PlayEnd PlayShowMessage(Glowtype& g, const std::string& name) {
 }
 
 void RunShow(Glowtype& g) {
+  struct Playing {
+    bool& flag;
+    explicit Playing(bool& f) : flag(f) { flag = true; }
+    ~Playing() { flag = false; }
+  } playing(g.showPlaying);
   const ShowSettings& s = g.show;
   int position = 0;
   int played = 0;

@@ -24,6 +24,9 @@ PlayEnd PlayShowMessage(Glowtype& g, const std::string& name);
 // the delay, or the picture intermission (type 9). Returns false when a
 // key stopped it (the stop path has been taken).
 bool RunIntermission(Glowtype& g);
+// The same intermission for the given time instead of the settings' delay.
+bool RunIntermissionFor(Glowtype& g, int32_t seconds);
+inline int32_t IntermissionSeconds(const ShowSettings& s) { return s.delayMinutes * 60 + s.delaySeconds; }
 
 // The running time of a TIMED show in seconds (up to 999 h 59 min, no
 // 16-bit overflow).

@@ -6,10 +6,12 @@
 
 namespace glowtype {
 
-void ShowMessages(Glowtype& g) {
+void ShowMessages(Glowtype& g) { RunShowSteps(g, ShowStep::Step1); }
+
+void RunShowSteps(Glowtype& g, ShowStep first) {
   StepOneState stepOne;
-  bool entering = true;
-  ShowStep step = ShowStep::Step1;
+  bool entering = true;  // Step 1 fills its list the first time it is shown
+  ShowStep step = first;
   for (;;) {
     switch (step) {
       case ShowStep::Step1:

@@ -11,6 +11,10 @@ namespace glowtype {
 
 enum class ShowStep { Step1, Step2, Step3, Timed, Counted, Step4, Step5, Step6, Run };
 
+// The steps from the given one on, as main-menu item 1 runs them from
+// Step 1; Esc on a step throws ReturnToMainMenu, so it never returns.
+void RunShowSteps(Glowtype& g, ShowStep first);
+
 ShowStep RunStep2(Glowtype& g);
 ShowStep RunStep3(Glowtype& g);
 ShowStep RunTimed(Glowtype& g);

@@ -52,6 +52,11 @@ class ClockHost : public Host {
     const double secondsOfDay = std::fmod(static_cast<double>(nowNs), dayNs) / kSecondNs;
     return std::floor(secondsOfDay * 18.2065) / 18.2065;
   }
+  LocalTime localTime() override {
+    LocalTime t;
+    t.secondOfDay = static_cast<int>(timer());
+    return t;
+  }
   void tone(double, double seconds) override { nowNs += static_cast<int64_t>(seconds * kSecondNs); }
   void chargeDrawing(int64_t ns) override { nowNs += ns; }
   uint32_t randomSeed() override { return 1; }

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "frame/program.h"
+#include "program/program.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_host.h"
 #include "toolkit/machine.h"

@@ -34,6 +34,7 @@ class RecordingHost : public Host {
   }
   void waitVerticalRetrace() override { sim_.waitVerticalRetrace(); }
   double timer() override { return sim_.timer(); }
+  LocalTime localTime() override { return sim_.localTime(); }
   void tone(double freq_hz, double seconds) override {
     tones.push_back({freq_hz, seconds});
     sim_.tone(freq_hz, seconds);

@@ -359,6 +359,20 @@ double SdlHost::timer() {
   return ticks / kTicksPerSecond;
 }
 
+LocalTime SdlHost::localTime() {
+  service();
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  LocalTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.weekday = (local.tm_wday + 6) % 7;  // tm counts from Sunday
+  t.secondOfDay = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86'399);
+  return t;
+}
+
 uint32_t SdlHost::randomSeed() {
   const auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())

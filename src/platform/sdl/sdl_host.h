@@ -50,6 +50,7 @@ class SdlHost : public Host {
   void waitDisplayCycles(int64_t cycles) override;
   void waitVerticalRetrace() override;
   double timer() override;
+  LocalTime localTime() override;
   void tone(double freq_hz, double seconds) override;
   void chargeDrawing(int64_t nanoseconds) override;
   uint32_t randomSeed() override;

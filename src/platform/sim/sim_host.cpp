@@ -26,6 +26,24 @@ constexpr int64_t kScanLinesPerSecond = 31'469;
 constexpr int64_t kFrameNumerator = 100'000'000'000;
 constexpr int64_t kFrameDenominator = 5'994;
 
+// Days from 1 January 1970 to Monday 1 January 2024.
+constexpr int64_t kCalendarStartDays = 19'723;
+
+// The proleptic Gregorian date of a count of days since 1 January 1970.
+LocalTime CivilDate(int64_t days) {
+  days += 719'468;
+  const int64_t era = days / 146'097;
+  const int64_t dayOfEra = days - era * 146'097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t mp = (5 * dayOfYear + 2) / 153;
+  LocalTime t;
+  t.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t.year = static_cast<int>(yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0));
+  return t;
+}
+
 }  // namespace
 
 namespace {
@@ -124,6 +142,17 @@ uint32_t SimHost::randomSeed() {
   const auto ticks =
       static_cast<uint32_t>(static_cast<__int128>(timeOfDayNs()) * kTimerHz / (kTickDivisor * kNsPerSecond));
   return options_.seed * 2654435761u ^ ticks;
+}
+
+LocalTime SimHost::localTime() {
+  advanceBy(kPollStepNs);
+  // The run's calendar starts on the week of Monday 1 January 2024.
+  const int64_t sinceMidnightOfStart = options_.startTime_s % 86'400 * kNsPerSecond + now_ns_;
+  const int64_t days = options_.startDay + sinceMidnightOfStart / kNsPerDay;
+  LocalTime t = CivilDate(kCalendarStartDays + days);
+  t.weekday = static_cast<int>(days % 7);
+  t.secondOfDay = static_cast<int>(timeOfDayNs() / kNsPerSecond);
+  return t;
 }
 
 int64_t SimHost::timeOfDayNs() const {

@@ -24,6 +24,7 @@ struct SimOptions {
   int64_t keyGap_ms = 250;          // between taking one scripted key and offering the next
   double maxSeconds = 600;          // virtual seconds before HostShutdown{124} (infinity: none)
   int64_t startTime_s = 12 * 3600;  // time of day at the start, seconds since midnight
+  int startDay = 0;                 // day of the week at the start, 0 = Monday .. 6 = Sunday
   uint32_t seed = 1;
   // false: capture tokens are carried out at their time but write nothing
   // (a film of a script keeps its timing and leaves no files behind).
@@ -52,6 +53,8 @@ std::vector<SimToken> ParseSimTokens(std::string_view script);
 
 // "HH:MM:SS" as seconds since midnight; throws SimScriptError.
 int64_t ParseTimeOfDay(std::string_view text);
+// "Mon".."Sun" (any case) as 0..6; throws SimScriptError.
+int ParseWeekday(std::string_view text);
 
 // One tone the speaker sounded, from start_ns of virtual time on.
 struct SimTone {
@@ -77,6 +80,7 @@ class SimHost : public Host {
   double timer() override;
   void tone(double freq_hz, double seconds) override;
   void chargeDrawing(int64_t nanoseconds) override;
+  LocalTime localTime() override;
   uint32_t randomSeed() override;
   Screen& screen() override { return screen_; }
 

@@ -180,4 +180,13 @@ int64_t ParseTimeOfDay(std::string_view text) {
   return h * 3600 + m * 60 + s;
 }
 
+int ParseWeekday(std::string_view text) {
+  static const char* const kDays[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (int d = 0; d < 7; ++d)
+    if (lower == kDays[d]) return d;
+  throw SimScriptError("a day of the week is Mon..Sun: " + std::string(text));
+}
+
 }  // namespace glowtype

@@ -1,0 +1,57 @@
+// Sign mode's show: the saved show (or the one schedule.txt names for the
+// time) played as Step 1's F10 plays it, but such that nothing stops it
+// for good. A message that is missing or damaged is skipped with one line
+// on standard error; when nothing can play, or the show file is missing
+// or damaged, the screen stays black and the sign looks again every 10
+// seconds. Between two messages it reads schedule.txt and the show file
+// again and takes a changed file as soon as it parses completely; a file
+// that does not parse leaves the show that was playing going on. A
+// COUNTED or TIMED show that is over begins again. status.txt says what
+// is shown.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "frame/state.h"
+#include "show/show_settings.h"
+#include "sign/schedule.h"
+#include "sign/status_file.h"
+
+namespace glowtype {
+
+struct SignOptions {
+  bool on = false;
+  int resumeAfterMinutes = 5;  // 0: the show never starts again by itself
+};
+
+// What the sign keeps across the resets of the program state.
+struct SignSession {
+  std::optional<std::string> scheduleText;  // nullopt: no schedule.txt, the saved show all day
+  Schedule schedule;
+  std::string showFile;  // the show file in force, "" for none
+  std::string showText;  // its text as it was read
+  ShowSettings settings;
+  ShowList list;
+  std::map<std::string, std::string> reported;  // topic -> the line last said about it
+  std::optional<SignStatus> status;             // as last written
+};
+
+enum class SignShowEnd {
+  StoppedInShow,  // a key stopped a message or an intermission (the stop path was taken)
+  StoppedOnBlank, // a key came while the screen was black
+};
+
+// Runs until a key stops it. g.show and g.showList hold the show in force.
+SignShowEnd RunSignShow(Glowtype& g, SignSession& session);
+
+// Sign mode's disk trap: the disk-error message for 10 seconds (Enter
+// leaves it sooner); the show then starts again.
+void SignDiskErrorHandler(Machine& m, SignSession& session, const std::string& what);
+
+// The seconds from now until ShowAt gives another answer than now, at most
+// limit (limit when there is no schedule).
+int SecondsToScheduleChange(const SignSession& session, const LocalTime& now, int limit);
+
+}  // namespace glowtype
