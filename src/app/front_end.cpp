@@ -31,9 +31,15 @@ struct OptionRow {
 // The one table of options: getopt_long's list and --help are made from it.
 const OptionRow kOptions[] = {
     {"fullscreen", nullptr, "start full screen (Alt+Enter switches)",
-     [](Options& o, const std::string&) { o.fullscreen = true; }},
-    {"window", nullptr, "start in a window (the default)",
-     [](Options& o, const std::string&) { o.fullscreen = false; }},
+     [](Options& o, const std::string&) {
+       o.fullscreen = true;
+       o.windowed = false;
+     }},
+    {"window", nullptr, "start in a window (the default, also with --sign)",
+     [](Options& o, const std::string&) {
+       o.fullscreen = false;
+       o.windowed = true;
+     }},
     {"scale", "MODE",
      "sharp (default): the largest 4:3 picture that fits, crisp; integer: whole factors only;\n"
      "                    stretch: the whole screen, aspect ignored",
@@ -56,6 +62,14 @@ const OptionRow kOptions[] = {
        if (v.empty()) Refuse("--dir wants a folder");
        o.dir = v;
      }},
+    {"sign", nullptr,
+     "run as a sign: straight into the saved show (fileconf.dat, or the show schedule.txt\n"
+     "                    names for the time), full screen, nothing stops it for good",
+     [](Options& o, const std::string&) { o.sign = true; }},
+    {"resume-after", "MINUTES",
+     "sign mode: after a key, the show starts again when no key came for MINUTES\n"
+     "                    (default 5; 0 = never); never over the editor",
+     [](Options& o, const std::string& v) { o.resumeAfterMinutes = WholeNumber("--resume-after", v, 0, 100000); }},
     {"help", nullptr, "show this help and stop",
      [](Options& o, const std::string&) { o.action = Options::Action::Help; }},
     {"version", nullptr, "show the version and the licence and stop",

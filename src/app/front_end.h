@@ -21,11 +21,17 @@ struct FrontEndOptions {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
   bool fullscreen = false;
+  bool windowed = false;  // --window given: a window even in sign mode
   Scaling scaling = Scaling::Sharp;
   int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
   int display = 0;   // which monitor a full screen goes to, 0 = the first
   std::optional<std::string> dir{};  // the folder to work in; unset: the current one
+  bool sign = false;                 // start in the saved show, unattended (full screen unless --window)
+  int resumeAfterMinutes = 5;        // sign mode: the show again after this long without keys; 0 never
   std::string commandTail{};
+
+  // Full screen: asked for, or sign mode without --window.
+  bool startFullscreen() const { return fullscreen || (sign && !windowed); }
 };
 
 // A bad option or value: one line that names it (without the program name).

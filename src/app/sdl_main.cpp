@@ -59,14 +59,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    glowtype::SdlHost host(glowtype::SdlHostOptions{.fullscreen = options.fullscreen,
+    glowtype::SdlHost host(glowtype::SdlHostOptions{.fullscreen = options.startFullscreen(),
                                                     .scaling = options.scaling,
                                                     .rotation = options.rotation,
-                                                    .display = options.display});
+                                                    .display = options.display,
+                                                    .hide_cursor = options.sign});
     glowtype::Files files(dir, GLOWTYPE_DATA_DIR);
     glowtype::Machine machine(host, files);
     machine.random.seed(host.randomSeed());
-    return glowtype::RunProgram(machine, options.commandTail);
+    return glowtype::RunProgram(machine, options.commandTail,
+                                glowtype::SignOptions{options.sign, options.resumeAfterMinutes});
   } catch (const glowtype::HostShutdown& shutdown) {
     return shutdown.status;
   } catch (const glowtype::SdlUnavailable& error) {

@@ -53,6 +53,8 @@ const char kUsage[] =
     "           capture the screen as PNG, as raw indices + DAC, or as the text grid;\n"
     "           after a key, once the program has reacted to it (its next keyboard poll\n"
     "           or wait), otherwise at once\n"
+    "  copy:FROM=TO  copies the file FROM to TO (whole, then renamed into place)\n"
+    "  remove:FILE   removes FILE\n"
     "  stop     ends the run with status 0\n";
 
 struct UsageError {
@@ -209,7 +211,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
-    status = glowtype::RunProgram(machine, program.commandTail);
+    status = glowtype::RunProgram(machine, program.commandTail,
+                                  glowtype::SignOptions{program.sign, program.resumeAfterMinutes});
   } catch (const glowtype::HostShutdown& shutdown) {
     status = shutdown.status;
   } catch (const std::exception& error) {

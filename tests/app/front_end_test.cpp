@@ -58,6 +58,29 @@ TEST(FrontEnd, OptionsAreTakenOutAndTheRestIsTheTail) {
   EXPECT_EQ(ParseFrontEnd({"--version"}).action, Action::Version);
 }
 
+TEST(FrontEnd, SignModeIsFullScreenUnlessAWindowIsAskedFor) {
+  struct Case {
+    Args args;
+    bool sign, fullscreen;
+    int resumeAfter;
+  } cases[] = {
+      {{}, false, false, 5},
+      {{"--sign"}, true, true, 5},
+      {{"--sign", "--window"}, true, false, 5},
+      {{"--window", "--sign", "--fullscreen"}, true, true, 5},
+      {{"--sign", "--resume-after", "0"}, true, true, 0},
+      {{"--resume-after=30"}, false, false, 30},
+  };
+  for (const Case& c : cases) {
+    const FrontEndOptions o = ParseFrontEnd(c.args);
+    EXPECT_EQ(o.sign, c.sign) << c.args.size();
+    EXPECT_EQ(o.startFullscreen(), c.fullscreen) << c.args.size();
+    EXPECT_EQ(o.resumeAfterMinutes, c.resumeAfter) << c.args.size();
+  }
+  EXPECT_THROW(ParseFrontEnd({"--resume-after", "-1"}), FrontEndUsageError);
+  EXPECT_THROW(ParseFrontEnd({"--resume-after", "soon"}), FrontEndUsageError);
+}
+
 TEST(FrontEnd, BadWordsAreNamedInOneLine) {
   const std::pair<Args, std::string> cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},

@@ -255,8 +255,9 @@ void SdlHost::windowChanged() {
     window_w_ = window.w;
     window_h_ = window.h;
   }
-  // The mouse has nothing to do on a sign: no cursor over a full screen.
-  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  // The mouse has nothing to do on a sign: no cursor over a full screen,
+  // nor over a sign's window.
+  SDL_ShowCursor(fullscreen_ || options_.hide_cursor ? SDL_DISABLE : SDL_ENABLE);
 }
 
 PictureRect SdlHost::pictureRect() const { return presenter_->lastFit(); }

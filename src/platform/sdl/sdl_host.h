@@ -29,6 +29,7 @@ struct SdlHostOptions {
   Scaling scaling = Scaling::Sharp;
   int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
   int display = 0;   // the monitor the window (and a full screen) opens on
+  bool hide_cursor = false;  // no mouse cursor, in a window too (a sign)
 };
 
 // SDL could not give us a window (no display, no video driver).

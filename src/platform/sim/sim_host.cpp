@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -145,7 +146,7 @@ uint32_t SimHost::randomSeed() {
 }
 
 LocalTime SimHost::localTime() {
-  advanceBy(kPollStepNs);
+  pollStep();
   // The run's calendar starts on the week of Monday 1 January 2024.
   const int64_t sinceMidnightOfStart = options_.startTime_s % 86'400 * kNsPerSecond + now_ns_;
   const int64_t days = options_.startDay + sinceMidnightOfStart / kNsPerDay;
@@ -239,6 +240,17 @@ void SimHost::capture(const SimToken& token) {
       std::ofstream out(token.file, std::ios::binary | std::ios::trunc);
       for (const std::string& line : ScreenText(screen_)) out << line << '\n';
       if (!out) throw DiskError("cannot write " + token.file);
+    } else if (token.kind == SimToken::Kind::Copy) {
+      // Written whole under another name, then renamed, as a sync tool
+      // delivers a file: the program never sees it half written.
+      std::error_code ec;
+      const std::string part = token.file + ".sim-part";
+      std::filesystem::copy_file(token.source, part, std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::rename(part, token.file, ec);
+      if (ec) throw DiskError("cannot copy " + token.source + " to " + token.file + ": " + ec.message());
+    } else if (token.kind == SimToken::Kind::Remove) {
+      std::error_code ec;
+      if (!std::filesystem::remove(token.file, ec)) throw DiskError("cannot remove " + token.file);
     }
   } catch (const DiskError& error) {
     std::fprintf(stderr, "glowtype-sim: capture not written: %s\n", error.what());

@@ -32,11 +32,12 @@ struct SimOptions {
 };
 
 struct SimToken {
-  enum class Kind { Key, Wait, Shot, Raw, Text, Stop };
+  enum class Kind { Key, Wait, Shot, Raw, Text, Copy, Remove, Stop };
   Kind kind = Kind::Key;
   std::string key;      // Key: the key text
   int64_t wait_ms = 0;  // Wait
-  std::string file;     // Shot, Raw, Text: where the capture goes
+  std::string file;     // Shot, Raw, Text: where the capture goes; Copy: the copy; Remove: the file
+  std::string source;   // Copy: the file copied
   friend bool operator==(const SimToken&, const SimToken&) = default;
 };
 

@@ -116,6 +116,21 @@ SimToken WordToken(std::string_view word) {
       if (t.file.empty()) throw SimScriptError(head + ": wants a file name");
       return t;
     }
+    if (head == "copy") {
+      const auto equals = arg.find('=');
+      if (equals == std::string_view::npos || equals == 0 || equals + 1 == arg.size())
+        throw SimScriptError("copy: wants FROM=TO: " + std::string(word));
+      t.kind = SimToken::Kind::Copy;
+      t.source = std::string(arg.substr(0, equals));
+      t.file = std::string(arg.substr(equals + 1));
+      return t;
+    }
+    if (head == "remove") {
+      t.kind = SimToken::Kind::Remove;
+      t.file = std::string(arg);
+      if (t.file.empty()) throw SimScriptError("remove: wants a file name");
+      return t;
+    }
   }
   if (Lower(word) == "stop") {
     SimToken t;

@@ -1,0 +1,209 @@
+// Sign mode on the simulated host: the saved show at once, what cannot
+// play skipped, black and retried, files taken in between two messages,
+// the keyboard's way into the menus and the show again after the quiet,
+// the schedule, and status.txt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scenarios/show_fixture.h"
+#include "show/quickshow_file.h"
+#include "support/sim_run.h"
+
+namespace glowtype {
+namespace {
+
+// A show of the given names: ALPHABETICAL, CONTINUOUS, no delay.
+std::string ShowText(const std::vector<std::string>& names, int delaySeconds = 0, int intermission = 0) {
+  ShowSettings s;
+  s.repeatMode = 1;
+  s.displayOrder = 2;
+  s.messageCount = static_cast<int16_t>(names.size());
+  s.delaySeconds = static_cast<int16_t>(delaySeconds);
+  s.intermissionType = static_cast<int16_t>(intermission);
+  ShowList list(1);
+  list.insert(list.end(), names.begin(), names.end());
+  return FormatQuickShow(s, list);
+}
+
+// A folder with messages whose screen colours tell them apart: A blue (1),
+// B green (2), C cyan (3), each with a pause of 3 seconds.
+struct SignFolder : ShowFolder {
+  SignFolder() {
+    WriteShowMessage(dir(), "A", 1, 3);
+    WriteShowMessage(dir(), "B", 2, 3);
+    WriteShowMessage(dir(), "C", 3, 3);
+  }
+  // Where the captures of a run go, by name.
+  std::string capture(const std::string& name) const { return spare_.dir() + "/" + name; }
+  std::string captured(const std::string& name) const { return spare_.readFile(name); }
+  // The colour of the first line's band in a raw capture (-1: none).
+  int bandColour(const std::string& name) const {
+    const std::string raw = captured(name);
+    return raw.size() == 640u * 480u + 48u ? static_cast<unsigned char>(raw[20 * 640 + 5]) : -1;
+  }
+  // A run of glowtype-sim with simArgs, of the program with --sign and
+  // programArgs.
+  SimResult sign(const std::string& keys, std::vector<std::string> simArgs = {},
+                 const std::vector<std::string>& programArgs = {}) const {
+    std::vector<std::string> all = {"--max-seconds", "3600"};
+    all.insert(all.end(), simArgs.begin(), simArgs.end());
+    all.push_back("--");
+    all.push_back("--sign");
+    all.insert(all.end(), programArgs.begin(), programArgs.end());
+    return run(keys, all);
+  }
+  SimFolder spare_;
+};
+
+TEST(SignMode, PlaysTheSavedShowAtOnceAndSaysSoInStatus) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A", "B"}));
+  SimResult r = f.sign("wait:1000 raw:" + f.capture("a") + " wait:4000 raw:" + f.capture("b") + " stop",
+                       {"--start-time", "10:15:00", "--start-day", "Thu"});
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(f.bandColour("a"), 1);
+  EXPECT_EQ(f.bandColour("b"), 2);
+  // Thursday 4 January 2024 on the simulated calendar; B began about 3 s in.
+  const std::string status = f.readFile("status.txt");
+  EXPECT_TRUE(status.starts_with("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:0"))
+      << status;
+  EXPECT_EQ(status.size(), std::string("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:03\n").size());
+  EXPECT_EQ(r.stderrText, "");
+}
+
+TEST(SignMode, MessagesThatCannotPlayAreSkippedWithOneLineEach) {
+  SignFolder f;
+  f.writeFile("BAD.MES", "junk\r\n");
+  f.writeFile("fileconf.dat", ShowText({"A", "GONE", "BAD", "B"}));
+  // A, then B at once: twice round the show, each cause said once.
+  SimResult r = f.sign("wait:1000 raw:" + f.capture("a") + " wait:3500 raw:" + f.capture("b") + " wait:3500 raw:" +
+                       f.capture("a2") + " wait:7000 stop");
+  EXPECT_EQ(f.bandColour("a"), 1);
+  EXPECT_EQ(f.bandColour("b"), 2);
+  EXPECT_EQ(f.bandColour("a2"), 1);
+  EXPECT_EQ(r.stderrText,
+            "glowtype: skipping message GONE: missing\n"
+            "glowtype: skipping message BAD: message file has a bad line count: BAD.MES\n") << r.stderrText;
+}
+
+TEST(SignMode, WithoutAShowTheScreenIsBlackUntilAGoodOneIsCopiedIn) {
+  SignFolder f;
+  f.spare_.writeFile("damaged", ShowText({"A", "B"}).substr(0, 20));
+  f.spare_.writeFile("good", ShowText({"A", "B"}));
+  f.spare_.writeFile("other", ShowText({"C"}));
+  const std::string conf = f.path("fileconf.dat");
+  SimResult r = f.sign("wait:1000 raw:" + f.capture("none") + " copy:" + f.path("status.txt") + "=" +
+                       f.capture("status1") + " copy:" + f.capture("damaged") + "=" + conf +  // at 1 s
+                       " wait:10500 raw:" + f.capture("damaged") +                          // 11.5 s
+                       " copy:" + f.capture("good") + "=" + conf +                            // 11.5 s
+                       " wait:10000 raw:" + f.capture("good") +                               // by 21.5 s
+                       " copy:" + f.capture("damaged") + "=" + conf +                         // half copied
+                       " wait:3500 raw:" + f.capture("goes-on") +
+                       " copy:" + f.capture("other") + "=" + conf +  // a new show, from the next message on
+                       " wait:4000 raw:" + f.capture("other") + " stop");
+  EXPECT_EQ(f.bandColour("none"), 0);
+  EXPECT_TRUE(f.captured("status1").starts_with("state: waiting for files\nshow: fileconf.dat\nmessage: \nsince: "))
+      << f.captured("status1");
+  EXPECT_EQ(f.bandColour("damaged"), 0);
+  EXPECT_NE(f.bandColour("good"), 0);
+  EXPECT_NE(f.bandColour("goes-on"), 0);
+  EXPECT_EQ(f.bandColour("other"), 3);
+  EXPECT_NE(r.stderrText.find("glowtype: fileconf.dat is missing"), std::string::npos) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("fileconf.dat does not parse (input past end of file); waiting"), std::string::npos)
+      << r.stderrText;
+  EXPECT_NE(r.stderrText.find("the show goes on as it was"), std::string::npos) << r.stderrText;
+}
+
+TEST(SignMode, AShowOfNothingPlayableIsBlackAndTriedAgainEveryTenSeconds) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"GONE"}));
+  SimResult r = f.sign("wait:3000 raw:" + f.capture("black") + " copy:" + f.path("A.MES") + "=" + f.path("GONE.MES") +
+                       " wait:9000 raw:" + f.capture("playing") + " stop");
+  EXPECT_EQ(f.bandColour("black"), 0);
+  EXPECT_EQ(f.bandColour("playing"), 1);
+  EXPECT_EQ(r.stderrText, "glowtype: skipping message GONE: missing\n");
+}
+
+TEST(SignMode, AKeyGivesStepSixAndTheQuietBringsTheShowBack) {
+  struct Case { const char* resumeAfter; bool resumes; } cases[] = {{"1", true}, {"0", false}};
+  for (const auto& c : cases) {
+    SignFolder f;
+    f.writeFile("fileconf.dat", ShowText({"A", "B"}));
+    SimResult r = f.sign("wait:1000 Space wait:1000 text:" + f.capture("step6") + " wait:55000 raw:" +
+                             f.capture("quiet") + " wait:5500 raw:" + f.capture("after") + " stop",
+                         {}, {"--resume-after", c.resumeAfter});
+    EXPECT_NE(f.captured("step6").find("ALPHABETICAL"), std::string::npos) << f.captured("step6");
+    EXPECT_EQ(f.bandColour("quiet"), 0) << c.resumeAfter;  // Step 6 below its top rows is black
+    if (c.resumes) {
+      EXPECT_EQ(f.bandColour("after"), 1) << "the show begins again with A";
+      EXPECT_TRUE(f.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"));
+    } else {
+      EXPECT_TRUE(r.contains("ALPHABETICAL")) << r.screen();
+    }
+  }
+}
+
+TEST(SignMode, TheEditorNeverGivesWayToTheShow) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A", "B"}));
+  // Space stops the show, Esc leaves Step 6 for the main menu, item 2 and
+  // Enter open message A in the editor; then three quiet minutes.
+  SimResult r = f.sign("wait:1000 Space wait:500 Esc wait:1000 Down Enter wait:500 Enter wait:2000 text:" +
+                           f.capture("editor") + " wait:180000 stop",
+                       {}, {"--resume-after", "1"});
+  const std::string status = f.readFile("status.txt");
+  EXPECT_EQ(r.screen(), f.captured("editor"));
+  EXPECT_TRUE(status.starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n")) << status;
+}
+
+TEST(SignMode, TheScheduleSwitchesShowsAtItsBoundariesAndIsBlackOutside) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}, 100, 1));  // a long blank intermission after A
+  f.writeFile("OTHER.SHW", ShowText({"C"}));
+  f.writeFile("schedule.txt",
+              "# days from to show\n"
+              "Sat 12:00 12:01 fileconf.dat\n"
+              "Sat 12:01 12:02 OTHER.SHW\n"
+              "Sat 12:02 12:03 NOTHERE.SHW\n"
+              "Sat 12:03 12:04 ../fileconf.dat\n");
+  auto at = [&](const std::string& name, int ms) {
+    return " wait:" + std::to_string(ms) + " raw:" + f.capture(name) + " copy:" + f.path("status.txt") + "=" +
+           f.capture(name + ".txt");
+  };
+  SimResult r = f.sign(at("before", 5000) + at("first", 7000) + at("second", 63000) + at("missing", 60000) +
+                           at("after", 60000) + " stop",
+                       {"--start-time", "11:59:50", "--start-day", "Sat"});
+  EXPECT_EQ(f.bandColour("before"), 0);  // 11:59:55: off
+  EXPECT_TRUE(f.captured("before.txt").starts_with("state: off\nshow: \nmessage: \nsince: 2024-01-06T11:59:50"))
+      << f.captured("before.txt");
+  EXPECT_EQ(f.bandColour("first"), 1);  // 12:00:02
+  EXPECT_TRUE(f.captured("first.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"));
+  EXPECT_EQ(f.bandColour("second"), 3);  // 12:01:05: the intermission gave way at 12:01
+  EXPECT_TRUE(f.captured("second.txt").starts_with("state: playing\nshow: OTHER.SHW\nmessage: C\n"));
+  EXPECT_EQ(f.bandColour("missing"), 0);  // 12:02:05
+  EXPECT_TRUE(f.captured("missing.txt").starts_with("state: waiting for files\nshow: NOTHERE.SHW\n"));
+  EXPECT_EQ(f.bandColour("after"), 0);  // 12:03:05: the bad line counts for nothing
+  EXPECT_TRUE(f.captured("after.txt").starts_with("state: off\n"));
+  EXPECT_NE(r.stderrText.find("glowtype: schedule.txt line 5: bad show file \"../fileconf.dat\""), std::string::npos)
+      << r.stderrText;
+}
+
+TEST(SignMode, ADiskErrorShowsItsMessageForTenSecondsThenTheShowAgain) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}));
+  // Without the data folder the stroke font is missing until it is copied in.
+  SimResult r = f.sign("wait:2000 text:" + f.capture("error") + " copy:" + std::string(GLOWTYPE_SOURCE_DIR) +
+                           "/data/couriern.FFF=" + f.path("couriern.FFF") + " wait:10000 raw:" + f.capture("again") +
+                           " stop",
+                       {"--data", "none"});
+  EXPECT_NE(f.captured("error").find("There has been a disk error."), std::string::npos) << f.captured("error");
+  EXPECT_EQ(f.bandColour("again"), 1);
+  EXPECT_NE(r.stderrText.find("the show starts again in 10 seconds"), std::string::npos) << r.stderrText;
+}
+
+}  // namespace
+}  // namespace glowtype
