@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "frame/program.h"
+#include "program/program.h"
 #include "frame/state.h"
 #include "frame/step_texts.h"
 #include "platform/files.h"
