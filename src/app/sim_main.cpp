@@ -37,6 +37,9 @@ const char kUsage[] =
     "  --start-time T    virtual time of day at start, HH:MM:SS (default 12:00:00)\n"
     "  --start-day D     virtual day of the week at start, Mon..Sun (default Mon)\n"
     "  --seed N          seed of the random generator (default 1)\n"
+    "  --hang-seconds S  end the run with status 125 when a scripted key waits S virtual seconds\n"
+    "                    unread (the program stopped reading keys; default: never)\n"
+    "  --report          say on stderr how the run ended and after how many virtual seconds\n"
     "  --shot FILE       PNG of the screen when the run stops\n"
     "  --raw FILE        the screen when the run stops: 307200 colour indices, then the 48 DAC bytes\n"
     "  --text            print the text grid (30 lines of 80) when the run stops\n"
@@ -68,6 +71,7 @@ struct Options {
   glowtype::SimOptions sim;
   std::string shot, raw;
   bool text = false;
+  bool report = false;
   std::vector<std::string> programArgs;  // after "--", read as glowtype reads its own
 };
 
@@ -75,6 +79,14 @@ int64_t WholeNumber(const std::string& option, const std::string& value) {
   char* end = nullptr;
   const long long v = std::strtoll(value.c_str(), &end, 10);
   if (value.empty() || *end != '\0' || v < 0) throw UsageError{option + " wants a whole number, not \"" + value + "\""};
+  return v;
+}
+
+double Seconds(const std::string& option, const std::string& value) {
+  char* end = nullptr;
+  const double v = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || !(v >= 0))
+    throw UsageError{option + " wants a number of seconds, not \"" + value + "\""};
   return v;
 }
 
@@ -87,7 +99,8 @@ std::string ReadScriptFile(const std::string& path) {
 }
 
 Options ParseOptions(int argc, char** argv) {
-  enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kStartDay, kSeed, kShot, kRaw, kText, kHelp, kVersion };
+  enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kStartDay, kSeed, kShot, kRaw, kText, kHelp, kVersion,
+               kHangSeconds, kReport };
   static const option kLong[] = {
       {"dir", required_argument, nullptr, kDir},
       {"data", required_argument, nullptr, kData},
@@ -101,6 +114,8 @@ Options ParseOptions(int argc, char** argv) {
       {"shot", required_argument, nullptr, kShot},
       {"raw", required_argument, nullptr, kRaw},
       {"text", no_argument, nullptr, kText},
+      {"hang-seconds", required_argument, nullptr, kHangSeconds},
+      {"report", no_argument, nullptr, kReport},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
@@ -119,13 +134,9 @@ Options ParseOptions(int argc, char** argv) {
       case kKeys: o.script += value + "\n"; break;
       case kScript: o.script += ReadScriptFile(value) + "\n"; break;
       case kKeyGap: o.sim.keyGap_ms = WholeNumber("--key-gap", value); break;
-      case kMaxSeconds: {
-        char* end = nullptr;
-        o.sim.maxSeconds = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !(o.sim.maxSeconds >= 0))
-          throw UsageError{"--max-seconds wants a number of seconds, not \"" + value + "\""};
-        break;
-      }
+      case kMaxSeconds: o.sim.maxSeconds = Seconds("--max-seconds", value); break;
+      case kHangSeconds: o.sim.hangSeconds = Seconds("--hang-seconds", value); break;
+      case kReport: o.report = true; break;
       case kStartTime: o.sim.startTime_s = glowtype::ParseTimeOfDay(value); break;
       case kStartDay: o.sim.startDay = glowtype::ParseWeekday(value); break;
       case kSeed: o.sim.seed = static_cast<uint32_t>(WholeNumber("--seed", value)); break;
@@ -220,6 +231,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glowtype-sim: the program failed: %s\n", error.what());
     status = 1;
   }
+  const double seconds = static_cast<double>(host->nowNs()) / 1e9;
+  if (status == glowtype::SimHost::kHangStatus)
+    std::fprintf(stderr, "glowtype-sim: hang: a scripted key waited %g virtual seconds unread (at %.3f s)\n",
+                 options.sim.hangSeconds, seconds);
   FinalCaptures(options, host->screen());
+  if (options.report) std::fprintf(stderr, "glowtype-sim: status %d after %.3f virtual seconds\n", status, seconds);
   return status;
 }

@@ -25,6 +25,14 @@ TEST(SimCli, TheTimeLimitEndsTheRunWithStatus124) {
   EXPECT_EQ(r.pixels.size(), 307200u);
 }
 
+TEST(SimCli, ReportSaysHowTheRunEndedAndWhen) {
+  SimFolder folder;
+  const SimResult r = folder.run("", {"--max-seconds", "2", "--report"});
+  EXPECT_EQ(r.status, 124);
+  EXPECT_NE(r.stderrText.find("glowtype-sim: status 124 after 2.000 virtual seconds"), std::string::npos)
+      << r.stderrText;
+}
+
 TEST(SimCli, TwoRunsOfOneScriptGiveTheSameScreen) {
   SimFolder folder;
   const SimResult a = folder.run("wait:700 Enter wait:300 stop");
@@ -91,7 +99,7 @@ TEST(SimCli, HelpNamesEveryOptionAndToken) {
   EXPECT_EQ(r.status, 0);
   const std::string help = r.stdoutText + r.screen();
   for (const char* word : {"--dir", "--data", "--keys", "--script", "--key-gap", "--max-seconds", "--start-time",
-                           "--seed", "--shot", "--raw", "--text", "--help", "--version", "Esc", "Enter", "Tab",
+                           "--seed", "--hang-seconds", "--report", "--shot", "--raw", "--text", "--help", "--version", "Esc", "Enter", "Tab",
                            "Backspace", "Space", "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins",
                            "Del", "F1..F10", "Shift+F1..Shift+F10", "Alt+A..Alt+Z", "Ctrl+A..Ctrl+Z", "\"text\"",
                            "char:N", "wait:MS", "shot:FILE", "raw:FILE", "text:FILE", "stop", "one character"})

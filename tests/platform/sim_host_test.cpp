@@ -247,6 +247,38 @@ TEST(SimHostEnd, StopEndsTheRunWhenItsTurnComes) {
   EXPECT_TRUE(host.scriptDone());
 }
 
+TEST(SimHostEnd, AScriptedKeyLeftUnreadForTheHangTimeEndsTheRunWith125) {
+  SimOptions o;
+  o.hangSeconds = 60;
+  constexpr int64_t kSecond = 1'000'000'000;
+  constexpr int64_t kScanLines = 31469;  // one second of display cycles
+  {
+    // The key is offered at the key gap; a program that then waits two
+    // minutes without looking at the keyboard is stopped a minute later.
+    SimHost host(o);
+    host.setScript(ParseSimTokens("a"));
+    try {
+      host.waitDisplayCycles(120 * kScanLines);
+      ADD_FAILURE() << "no hang reported";
+    } catch (const HostShutdown& s) {
+      EXPECT_EQ(s.status, SimHost::kHangStatus);
+    }
+    EXPECT_EQ(host.nowNs(), 250'000'000 + 60 * kSecond);
+  }
+  {
+    // Keys read within the minute, and long waits with no key offered,
+    // are no hang.
+    SimHost host(o);
+    host.setScript(ParseSimTokens("a b"));
+    host.waitDisplayCycles(59 * kScanLines);
+    EXPECT_EQ(host.pollKey(), "a");
+    host.waitDisplayCycles(59 * kScanLines);
+    EXPECT_EQ(host.pollKey(), "b");
+    host.waitDisplayCycles(400 * kScanLines);
+    EXPECT_EQ(host.pollKey(), "");
+  }
+}
+
 TEST(SimHostSeed, TheSeedComesFromTheRunsSeedAndTheTimeOfDay) {
   auto seedOf = [](uint32_t seed, int64_t start) {
     SimOptions o;

@@ -59,7 +59,8 @@ int64_t LimitNs(double maxSeconds) {
 
 }  // namespace
 
-SimHost::SimHost(SimOptions options) : options_(options), limit_ns_(LimitNs(options.maxSeconds)) {}
+SimHost::SimHost(SimOptions options)
+    : options_(options), limit_ns_(LimitNs(options.maxSeconds)), hang_ns_(LimitNs(options.hangSeconds)) {}
 
 void SimHost::setScript(std::vector<SimToken> tokens) {
   tokens_ = std::move(tokens);
@@ -172,7 +173,10 @@ void SimHost::advanceTo(int64_t target_ns) {
     const int64_t event = nextEventNs();
     if (event > now_ns_ && event < step_to) step_to = event;
     if (alarm_ns_ >= 0 && alarm_ns_ < step_to) step_to = std::max(alarm_ns_, now_ns_);
+    const bool watching = key_offered_ && hang_ns_ > 0 && hang_ns_ < limit_ns_;
+    if (watching) step_to = std::min(step_to, key_offered_ns_ + hang_ns_);
     if (step_to > now_ns_) now_ns_ = step_to;
+    if (watching && now_ns_ >= key_offered_ns_ + hang_ns_) throw HostShutdown{kHangStatus};
     runScript();
     while (alarm_ns_ >= 0 && alarm_ns_ <= now_ns_) {
       alarm_ns_ = -1;
@@ -207,6 +211,7 @@ void SimHost::runScript() {
         if (key_offered_ || !buffer_.empty() || now_ns_ < previous_done_ns_ + options_.keyGap_ms * kNsPerMs) return;
         buffer_.push_back(t.key);
         key_offered_ = true;
+        key_offered_ns_ = now_ns_;
         return;
       case SimToken::Kind::Wait: {
         const int64_t end = previous_done_ns_ + t.wait_ms * kNsPerMs;

@@ -29,6 +29,9 @@ struct SimOptions {
   // false: capture tokens are carried out at their time but write nothing
   // (a film of a script keeps its timing and leaves no files behind).
   bool writeCaptures = true;
+  // A scripted key left unread this many virtual seconds ends the run with
+  // kHangStatus: the program has stopped reading the keyboard (0: never).
+  double hangSeconds = 0;
 };
 
 struct SimToken {
@@ -67,6 +70,8 @@ struct SimTone {
 class SimHost : public Host {
  public:
   static constexpr int kKeyBufferSize = 15;
+  // The status of a run ended by SimOptions::hangSeconds.
+  static constexpr int kHangStatus = 125;
   // The step of a poll or a clock read of an idle loop: it ends early
   // when the script offers a key on the way.
   static constexpr int64_t kIdleStepNs = 1'000'000;
@@ -125,6 +130,8 @@ class SimHost : public Host {
   size_t next_ = 0;             // the token being carried out
   int64_t previous_done_ns_ = 0;  // when the token before it was done
   bool key_offered_ = false;    // the current key token's key is in the buffer
+  int64_t key_offered_ns_ = 0;  // since when
+  int64_t hang_ns_;             // 0: no hang rule
   IdlePolls idle_;
   int64_t alarm_ns_ = -1;       // -1: no alarm set
   std::function<void()> wake_;
