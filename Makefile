@@ -10,7 +10,7 @@ BUILD ?= build
 # JOBS=n limits the build to n parallel jobs (default: all cores).
 JOBS ?=
 # Everything the build, the tests and the benchmarks need.
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev \
+PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsystemd-dev libpng-dev libgtest-dev \
             libbenchmark-dev libfreetype-dev \
             libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libgif-dev
 # What the generators of data/ read (only for make data).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/front_end.h"
+#include "app/sdl_options.h"
 #include "program/program.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_host.h"
@@ -59,11 +60,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    glowtype::SdlHost host(glowtype::SdlHostOptions{.fullscreen = options.startFullscreen(),
-                                                    .scaling = options.scaling,
-                                                    .rotation = options.rotation,
-                                                    .display = options.display,
-                                                    .hide_cursor = options.sign});
+    glowtype::SdlHost host(glowtype::SdlHostOptionsFor(options));
     glowtype::Files files(dir, GLOWTYPE_DATA_DIR);
     glowtype::Machine machine(host, files);
     machine.random.seed(host.randomSeed());

@@ -1,6 +1,7 @@
-// Only the platform layer touches the machine: SDL only in the SDL host,
-// the real clock, sleeping and the file system only under src/platform
-// (and in the export, which writes files of its own and times itself).
+// Only the platform layer touches the machine: SDL and libsystemd only in
+// the SDL host, the real clock, sleeping and the file system only under
+// src/platform (and in the export, which writes files of its own and
+// times itself).
 // FFmpeg's libraries and giflib only in the export, so that the core
 // builds without them.
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 
 TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
   const fs::path src = fs::path(GLOWTYPE_SOURCE_DIR) / "src";
-  const std::regex sdl(R"(^\s*#\s*include\s*[<"]SDL)");
+  // libsystemd (sd_notify) belongs with SDL, in the SDL host alone.
+  const std::regex sdl(R"(^\s*#\s*include\s*[<"](SDL|systemd/))");
   const std::regex machine(R"(^\s*#\s*include\s*<(chrono|thread|filesystem)>)");
   const std::regex media(R"(^\s*#\s*include\s*[<"](libav|libsw|gif_lib))");
   int files = 0;

@@ -153,6 +153,7 @@ void SdlHost::idleWait() {
       pumpEvents();
     }
   }
+  notifier_.alive(WallNs());
   clock_.idledUntil(target, wallNow());
   checked_now_ns_ = clock_.now_ns;
   if (closed_) throw HostShutdown{0};
@@ -269,6 +270,7 @@ std::vector<uint32_t> SdlHost::readWindow(int* w, int* h) const { return present
 void SdlHost::service() {
   // Asking the window system costs some microseconds; the program may ask
   // the clock or the keyboard far more often than that is useful.
+  notifier_.alive(WallNs());
   if (WallNs() - last_pump_wall_ns_ >= kBusyPumpNs) pumpEvents();
   if (closed_) throw HostShutdown{0};
   presentWhenDue();
@@ -284,6 +286,8 @@ void SdlHost::present() {
   redraw_ = false;
   last_frame_wall_ns_ = WallNs();
   ++frames_shown_;
+  // Ready with the first frame the program drew (not the window's first black).
+  if (shown_changes_ != 0) notifier_.frameShown(last_frame_wall_ns_);
 
   presenter_->show(frame_.data());
 }

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/idle_polls.h"
 #include "platform/sdl/deadline_clock.h"
+#include "platform/sdl/service_notify.h"
 #include "platform/sdl/letterbox.h"
 
 // Only this host's own files see SDL itself.
@@ -118,6 +119,7 @@ class SdlHost : public Host {
   bool closed_ = false;
   int64_t last_pump_wall_ns_ = 0;
 
+  ServiceNotifier notifier_;
   DeadlineClock clock_;
   int64_t clock_origin_ns_ = 0;
   int64_t checked_now_ns_ = 0;  // the virtual time of the last settle in charge

@@ -1,0 +1,116 @@
+// Sign mode on the SDL host (dummy drivers): --sign opens full screen with
+// the cursor hidden and the show drawing; and the word to systemd: READY=1
+// once the program drew its first frame, then WATCHDOG=1 no more than
+// once a second.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/sdl_options.h"
+#include "platform/files.h"
+#include "program/program.h"
+#include "scenarios/show_fixture.h"
+#include "show/quickshow_file.h"
+#include "toolkit/machine.h"
+
+namespace glowtype {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SignOnSdl, OpensFullScreenWithoutCursorAndPlaysTheShow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path dir = fs::temp_directory_path() / ("glowtype-sdl-sign-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  WriteShowMessage(dir.string(), "A", 1, 5);  // blue, then a long pause
+  ShowSettings s{.repeatMode = 1, .displayOrder = 2, .messageCount = 1};
+  std::ofstream(dir / "fileconf.dat") << FormatQuickShow(s, {"", "A"});
+
+  FrontEndOptions options;
+  options.sign = true;
+  SdlHostOptions hostOptions = SdlHostOptionsFor(options);
+  hostOptions.open_audio = false;
+  SdlHost host(hostOptions);
+  Files files(dir.string(), GLOWTYPE_DATA_DIR);
+  Machine machine(host, files);
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  EXPECT_THROW(RunProgram(machine, "", SignOptions{.on = true}), HostShutdown);
+  closer.join();
+
+  EXPECT_TRUE(host.fullscreen());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  // The first line's band in VGA blue (0, 0, 42 of 63), shown in the window.
+  EXPECT_EQ(host.shownFrame()[20 * 640 + 5], 0xFF0000AAu);
+  EXPECT_EQ(files.read("status.txt").substr(0, 15), "state: playing\n");
+  fs::remove_all(dir);
+}
+
+TEST(SignOnSdl, TellsSystemdReadyAfterTheFirstFrameThenWatchdogOnceASecond) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::string path = (fs::temp_directory_path() / ("glowtype-notify-" + std::to_string(getpid()))).string();
+  fs::remove(path);
+  const int sock = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  auto received = [&] {
+    std::vector<std::string> words;
+    char buf[256];
+    for (ssize_t n; (n = recv(sock, buf, sizeof buf, 0)) > 0;) words.emplace_back(buf, static_cast<size_t>(n));
+    return words;
+  };
+  auto runFor = [](SdlHost& host, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) host.waitVerticalRetrace();
+  };
+
+  {
+    SdlHost host(SdlHostOptions{.open_audio = false});
+    runFor(host, 300);
+    EXPECT_TRUE(received().empty()) << "nothing drawn yet, so not ready";
+    host.screen().setGraphicsMode();
+    host.screen().touch();
+    runFor(host, 2500);
+    const std::vector<std::string> words = received();
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0], "READY=1");
+    const auto watchdogs = std::count(words.begin(), words.end(), "WATCHDOG=1");
+    EXPECT_GE(watchdogs, 2);
+    EXPECT_LE(watchdogs, 3);
+    EXPECT_EQ(static_cast<size_t>(watchdogs) + 1, words.size());
+  }
+  unsetenv("NOTIFY_SOCKET");
+  {
+    SdlHost host(SdlHostOptions{.open_audio = false});
+    host.screen().setGraphicsMode();
+    host.screen().touch();
+    runFor(host, 1200);
+    EXPECT_TRUE(received().empty()) << "without NOTIFY_SOCKET the host says nothing";
+  }
+  close(sock);
+  fs::remove(path);
+}
+
+}  // namespace
+}  // namespace glowtype
