@@ -15,6 +15,7 @@
 #include "export/layout.h"
 #include "export/png_frames.h"
 #include "export/progress.h"
+#include "export/video_writer.h"
 #include "message/message_file.h"
 #include "platform/disk_error.h"
 #include "platform/files.h"
@@ -197,6 +198,10 @@ void RunExport(const ExportRequest& r) {
   if (*format == ExportFormat::PngFrames) {
     PngFrames sink(out.path());
     Render(r, source, frames, sink);
+  } else if (*format != ExportFormat::Gif) {
+    const auto kind = *format == ExportFormat::Mp4 ? VideoWriter::Kind::Mp4 : VideoWriter::Kind::WebM;
+    VideoWriter sink(kind, out.path(), LayoutFor(r.width, r.height), r.fps, r.threads);
+    Render(r, source, frames, sink);
   } else {
     FilePtr file(std::fopen(out.path().c_str(), "wb"));
     if (!file) throw ExportError("cannot write " + out.path());
@@ -228,7 +233,10 @@ bool Reported(Work&& work, std::string* error) {
 std::optional<ExportFormat> FormatOfPath(const std::string& path) {
   if (!path.empty() && path.back() == '/') return ExportFormat::PngFrames;
   const std::string upper = UpperCase(path);
-  if (EndsWith(upper, ".GIF") && upper.size() > 4) return ExportFormat::Gif;
+  const std::string base = upper.substr(upper.rfind('/') + 1);
+  if (base.size() > 4 && EndsWith(base, ".GIF")) return ExportFormat::Gif;
+  if (base.size() > 4 && EndsWith(base, ".MP4")) return ExportFormat::Mp4;
+  if (base.size() > 5 && EndsWith(base, ".WEBM")) return ExportFormat::WebM;
   return std::nullopt;
 }
 

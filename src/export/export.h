@@ -24,7 +24,7 @@ enum class ExportFormat { Mp4, WebM, Gif, PngFrames };
 // anything else.
 std::optional<ExportFormat> FormatOfPath(const std::string& path);
 // The formats, for a message naming them.
-inline constexpr const char* kExportFormats = ".gif, or a folder ending in / for PNG frames";
+inline constexpr const char* kExportFormats = ".mp4 (H.264), .webm (VP9), .gif, or a folder ending in / for PNG frames";
 
 struct ExportRequest {
   std::string dir = ".";                    // the message folder (only read)

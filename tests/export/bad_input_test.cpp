@@ -56,7 +56,7 @@ TEST(ExportBadInput, AnUnknownExtensionListsTheFormats) {
   WriteFadingMessage(folder.dir(), "HELLO");
   const auto run = folder.exportWith({"HELLO.MES", "-o", folder.out("hello.avi")});
   EXPECT_EQ(run.status, 2);
-  for (const char* format : {".gif", "/"}) EXPECT_NE(run.err.find(format), std::string::npos) << run.err;
+  for (const char* format : {".mp4", ".webm", ".gif", "/"}) EXPECT_NE(run.err.find(format), std::string::npos) << run.err;
   EXPECT_EQ(folder.outFiles(), std::vector<std::string>{});
 }
 

@@ -1,0 +1,271 @@
+#include "export/video_writer.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "export/export_error.h"
+
+namespace glowtype {
+
+namespace {
+
+// Y, Cb, Cr of a DAC colour, BT.709, limited range (16-235, 16-240).
+struct Ycc {
+  uint8_t y, cb, cr;
+};
+
+Ycc ToYcc(const DacColor& c) {
+  const double r = Dac8(c.red) / 255.0, g = Dac8(c.green) / 255.0, b = Dac8(c.blue) / 255.0;
+  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double cb = (b - y) / 1.8556, cr = (r - y) / 1.5748;
+  auto level = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  return {level(16 + 219 * y), level(128 + 224 * cb), level(128 + 224 * cr)};
+}
+
+std::string AvError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+void VideoWriter::check(int result, const char* what) const {
+  if (result < 0) throw ExportError(name_ + ": cannot " + what + ": " + AvError(result));
+}
+
+VideoWriter::VideoWriter(Kind kind, const std::string& path, FrameLayout layout, int fps, int threads)
+    : kind_(kind), name_(kind == Kind::Mp4 ? "MP4" : "WebM"), layout_(layout), fps_(fps) {
+  // The libraries' own chatter stays off the terminal; failures come back
+  // as codes and are said in one line.
+  av_log_set_level(AV_LOG_QUIET);
+  try {
+    check(avformat_alloc_output_context2(&format_, nullptr, kind == Kind::Mp4 ? "mp4" : "webm", path.c_str()),
+          "make the file");
+    // No run-dependent fields (dates, random segment ids): the same film
+    // gives the same bytes.
+    format_->flags |= AVFMT_FLAG_BITEXACT;
+    openVideo(threads);
+    openAudio();
+    packet_ = av_packet_alloc();
+    if (!packet_) throw ExportError(name_ + ": out of memory");
+    check(avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE), "write the file");
+    AVDictionary* options = nullptr;
+    if (kind == Kind::Mp4) av_dict_set(&options, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(format_, &options);
+    av_dict_free(&options);
+    check(written, "write the header");
+    headerWritten_ = true;
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+VideoWriter::~VideoWriter() { release(); }
+
+void VideoWriter::release() {
+  avcodec_free_context(&video_);
+  avcodec_free_context(&audio_);
+  av_frame_free(&picture_);
+  av_frame_free(&sound_);
+  av_packet_free(&packet_);
+  if (format_) {
+    if (format_->pb) avio_closep(&format_->pb);
+    avformat_free_context(format_);
+    format_ = nullptr;
+  }
+}
+
+void VideoWriter::openVideo(int threads) {
+  const char* encoder = kind_ == Kind::Mp4 ? "libx264" : "libvpx-vp9";
+  const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+  if (!codec) throw ExportError(name_ + ": this FFmpeg has no " + encoder + " encoder");
+  video_ = avcodec_alloc_context3(codec);
+  if (!video_) throw ExportError(name_ + ": out of memory");
+  video_->width = layout_.width;
+  video_->height = layout_.height;
+  video_->time_base = {1, fps_};
+  video_->framerate = {fps_, 1};
+  video_->pix_fmt = AV_PIX_FMT_YUV420P;
+  video_->color_range = AVCOL_RANGE_MPEG;
+  video_->colorspace = AVCOL_SPC_BT709;
+  video_->color_primaries = AVCOL_PRI_BT709;
+  video_->color_trc = AVCOL_TRC_BT709;
+  video_->gop_size = 2 * fps_;  // a key frame at least every 2 s
+  video_->thread_count = threads;
+  video_->flags |= AV_CODEC_FLAG_BITEXACT;
+  if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (kind_ == Kind::Mp4) {
+    av_opt_set(video_->priv_data, "preset", "veryfast", 0);
+    av_opt_set(video_->priv_data, "profile", "high", 0);
+    av_opt_set(video_->priv_data, "crf", "18", 0);
+  } else {
+    video_->bit_rate = 0;  // constant quality
+    av_opt_set(video_->priv_data, "crf", "30", 0);
+    av_opt_set(video_->priv_data, "deadline", "good", 0);
+    av_opt_set(video_->priv_data, "cpu-used", "5", 0);
+    av_opt_set(video_->priv_data, "row-mt", "1", 0);
+  }
+  check(avcodec_open2(video_, codec, nullptr), "start the video encoder");
+  videoStream_ = avformat_new_stream(format_, nullptr);
+  if (!videoStream_) throw ExportError(name_ + ": out of memory");
+  videoStream_->time_base = video_->time_base;
+  videoStream_->avg_frame_rate = video_->framerate;
+  check(avcodec_parameters_from_context(videoStream_->codecpar, video_), "describe the video");
+
+  picture_ = av_frame_alloc();
+  if (!picture_) throw ExportError(name_ + ": out of memory");
+  picture_->format = video_->pix_fmt;
+  picture_->width = video_->width;
+  picture_->height = video_->height;
+  picture_->color_range = video_->color_range;
+  picture_->colorspace = video_->colorspace;
+  picture_->color_primaries = video_->color_primaries;
+  picture_->color_trc = video_->color_trc;
+  check(av_frame_get_buffer(picture_, 0), "make a frame");
+  // Black everywhere: the bars stay so.
+  std::memset(picture_->data[0], 16, static_cast<size_t>(picture_->linesize[0]) * layout_.height);
+  for (int p = 1; p <= 2; ++p)
+    std::memset(picture_->data[p], 128, static_cast<size_t>(picture_->linesize[p]) * ((layout_.height + 1) / 2));
+}
+
+void VideoWriter::openAudio() {
+  const char* encoder = kind_ == Kind::Mp4 ? "aac" : "libopus";
+  const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+  if (!codec) throw ExportError(name_ + ": this FFmpeg has no " + encoder + " encoder");
+  audio_ = avcodec_alloc_context3(codec);
+  if (!audio_) throw ExportError(name_ + ": out of memory");
+  audio_->sample_rate = ToneTrack::kSampleRate;
+  audio_->sample_fmt = kind_ == Kind::Mp4 ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_FLT;
+  const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+  check(av_channel_layout_copy(&audio_->ch_layout, &mono), "set up the sound");
+  audio_->bit_rate = 96'000;
+  audio_->time_base = {1, ToneTrack::kSampleRate};
+  audio_->flags |= AV_CODEC_FLAG_BITEXACT;
+  if (format_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  check(avcodec_open2(audio_, codec, nullptr), "start the sound encoder");
+  audioStream_ = avformat_new_stream(format_, nullptr);
+  if (!audioStream_) throw ExportError(name_ + ": out of memory");
+  audioStream_->time_base = audio_->time_base;
+  check(avcodec_parameters_from_context(audioStream_->codecpar, audio_), "describe the sound");
+
+  sound_ = av_frame_alloc();
+  if (!sound_) throw ExportError(name_ + ": out of memory");
+  sound_->format = audio_->sample_fmt;
+  sound_->sample_rate = audio_->sample_rate;
+  sound_->nb_samples = audio_->frame_size > 0 ? audio_->frame_size : 960;
+  check(av_channel_layout_copy(&sound_->ch_layout, &audio_->ch_layout), "set up the sound");
+  check(av_frame_get_buffer(sound_, 0), "make a sound frame");
+  mono_.resize(static_cast<size_t>(sound_->nb_samples));
+}
+
+void VideoWriter::convert(const Screen& screen) {
+  Ycc colour[16];
+  for (int i = 0; i < 16; ++i) colour[i] = ToYcc(screen.dac[i]);
+  const int s = layout_.scale;
+  uint8_t* const* plane = picture_->data;
+  const int* pitch = picture_->linesize;
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
+    const uint8_t* src = &screen.pixels[static_cast<size_t>(sy) * kScreenWidth];
+    // The luma of the screen row, once, then copied to its s rows.
+    uint8_t* first = plane[0] + static_cast<ptrdiff_t>(layout_.top + sy * s) * pitch[0] + layout_.left;
+    for (int x = 0; x < kScreenWidth; ++x) std::memset(first + x * s, colour[src[x] & 15].y, static_cast<size_t>(s));
+    for (int k = 1; k < s; ++k) std::memcpy(first + static_cast<ptrdiff_t>(k) * pitch[0], first, static_cast<size_t>(kScreenWidth) * s);
+  }
+  // Chroma: each sample covers 2x2 luma pixels; with an even scale they
+  // lie in one screen pixel, otherwise their colours are averaged.
+  const int top = layout_.top / 2, left = layout_.left / 2;
+  const int rows = (kScreenHeight * s + 1) / 2, columns = (kScreenWidth * s + 1) / 2;
+  for (int cy = 0; cy < rows; ++cy) {
+    uint8_t* cb = plane[1] + static_cast<ptrdiff_t>(top + cy) * pitch[1] + left;
+    uint8_t* cr = plane[2] + static_cast<ptrdiff_t>(top + cy) * pitch[2] + left;
+    if (s % 2 == 0) {
+      const uint8_t* src = &screen.pixels[static_cast<size_t>(cy * 2 / s) * kScreenWidth];
+      const int half = s / 2;
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const Ycc& c = colour[src[x] & 15];
+        std::memset(cb + x * half, c.cb, static_cast<size_t>(half));
+        std::memset(cr + x * half, c.cr, static_cast<size_t>(half));
+      }
+      continue;
+    }
+    for (int cx = 0; cx < columns; ++cx) {
+      int sumB = 0, sumR = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sy = std::min((cy * 2 + dy) / s, kScreenHeight - 1);
+          const int sx = std::min((cx * 2 + dx) / s, kScreenWidth - 1);
+          const Ycc& c = colour[screen.pixels[static_cast<size_t>(sy) * kScreenWidth + sx] & 15];
+          sumB += c.cb;
+          sumR += c.cr;
+        }
+      cb[cx] = static_cast<uint8_t>((sumB + 2) / 4);
+      cr[cx] = static_cast<uint8_t>((sumR + 2) / 4);
+    }
+  }
+}
+
+void VideoWriter::frame(const Screen& screen, int64_t index) {
+  check(av_frame_make_writable(picture_), "make a frame");
+  if (!last_ || last_->pixels != screen.pixels || last_->dac != screen.dac) {
+    convert(screen);
+    if (!last_) last_ = std::make_unique<Screen>();
+    last_->pixels = screen.pixels;
+    last_->dac = screen.dac;
+  }
+  picture_->pts = index;
+  encode(video_, videoStream_, picture_);
+  frames_ = index + 1;
+  // The sound up to this frame's time: every tone begun before it is known.
+  writeAudio(static_cast<int64_t>(static_cast<__int128>(index) * ToneTrack::kSampleRate / fps_), false);
+}
+
+void VideoWriter::writeAudio(int64_t until, bool last) {
+  const int size = static_cast<int>(mono_.size());
+  while (samples_ + size <= until || (last && samples_ < until)) {
+    const int count = static_cast<int>(std::min<int64_t>(size, until - samples_));
+    check(av_frame_make_writable(sound_), "make a sound frame");
+    sound_->nb_samples = count;
+    tones_.render(samples_, count, mono_.data());
+    std::memcpy(sound_->data[0], mono_.data(), static_cast<size_t>(count) * sizeof(float));
+    // WebM cannot hold the negative times of Opus's lead-in, and the muxer
+    // would move every picture later to make room; the sound starts that
+    // much (6.5 ms) later instead, the pictures stay at k / fps.
+    sound_->pts = samples_ + (kind_ == Kind::WebM ? audio_->initial_padding : 0);
+    encode(audio_, audioStream_, sound_);
+    samples_ += count;
+  }
+}
+
+void VideoWriter::encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
+  check(avcodec_send_frame(codec, frame), "encode");
+  for (;;) {
+    const int got = avcodec_receive_packet(codec, packet_);
+    if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
+    check(got, "encode");
+    av_packet_rescale_ts(packet_, codec->time_base, stream->time_base);
+    packet_->stream_index = stream->index;
+    const int written = av_interleaved_write_frame(format_, packet_);
+    check(written, "write the file");
+  }
+}
+
+void VideoWriter::finish() {
+  writeAudio(static_cast<int64_t>(static_cast<__int128>(frames_) * ToneTrack::kSampleRate / fps_), true);
+  encode(video_, videoStream_, nullptr);
+  encode(audio_, audioStream_, nullptr);
+  check(av_write_trailer(format_), "finish the file");
+  check(avio_closep(&format_->pb), "finish the file");
+}
+
+}  // namespace glowtype
