@@ -82,16 +82,6 @@ TEST(FitPicture, SizesOfThePictureByScalingAndRotation) {
     EXPECT_EQ(FitPicture(0, 480, s, 0), PictureRect{});
 }
 
-TEST(FitPicture, SharpEnlargesByTheWholeFactorJustAbove) {
-  EXPECT_EQ(SharpFactor({0, 0, 640, 480}, 0), 1);
-  EXPECT_EQ(SharpFactor({0, 0, 400, 300}, 0), 1);
-  EXPECT_EQ(SharpFactor({0, 0, 1024, 768}, 0), 2);
-  EXPECT_EQ(SharpFactor({0, 0, 1280, 960}, 0), 2);  // a whole factor needs no linear step
-  EXPECT_EQ(SharpFactor({0, 0, 1440, 1080}, 0), 3);
-  EXPECT_EQ(SharpFactor({0, 0, 1080, 1440}, 90), 3);  // on its side: 1440 along the 640
-  EXPECT_EQ(SharpFactor({0, 0, 2880, 2160}, 0), 5);
-}
-
 TEST(DeadlineClock, WaitsMoveNowByTheirExactLength) {
   DeadlineClock clock;
   clock.addCycles(31469);

@@ -27,11 +27,4 @@ PictureRect FitPicture(int out_w, int out_h, Scaling scaling, int rotation) {
   return {(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-int SharpFactor(const PictureRect& fit, int rotation) {
-  const int across = Sideways(rotation) ? fit.h : fit.w;  // along the picture's 640 pixels
-  const int down = Sideways(rotation) ? fit.w : fit.h;
-  const int factor = std::max((across + kScreenWidth - 1) / kScreenWidth, (down + kScreenHeight - 1) / kScreenHeight);
-  return std::max(factor, 1);
-}
-
 }  // namespace glowtype

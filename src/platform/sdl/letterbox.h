@@ -20,11 +20,6 @@ struct PictureRect {
 // The rectangle the (turned) picture covers on a w x h output.
 PictureRect FitPicture(int out_w, int out_h, Scaling scaling, int rotation);
 
-// The whole factor a sharp picture is first enlarged by, with
-// nearest-neighbour, before it is scaled linearly to its rectangle: the one
-// just above the rectangle's size, 1 when it is no larger than 640x480.
-int SharpFactor(const PictureRect& fit, int rotation);
-
 // True when a rotation of this many degrees lays the picture on its side.
 inline bool Sideways(int rotation) { return rotation == 90 || rotation == 270; }
 

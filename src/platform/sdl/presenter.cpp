@@ -3,14 +3,30 @@
 #include <SDL.h>
 
 #include "platform/screen.h"
+#include "platform/sdl/sharp_scale.h"
 
 namespace glowtype {
 
-Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation)
+namespace {
+
+// SDL turns a copy about the centre of its rectangle: a picture laid on
+// its side is copied into the rectangle turned back.
+SDL_Rect CopyRect(const PictureRect& fit, int rotation) {
+  if (Sideways(rotation)) return {fit.x + (fit.w - fit.h) / 2, fit.y + (fit.h - fit.w) / 2, fit.h, fit.w};
+  return {fit.x, fit.y, fit.w, fit.h};
+}
+
+}  // namespace
+
+Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation, Backend backend)
     : window_(window), scaling_(scaling), rotation_(rotation) {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return;
+  if (backend != Backend::Processor)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_ && backend == Backend::Renderer) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    processor_ = SDL_GetWindowSurface(window_) != nullptr;
+    return;
+  }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   makeTextures();
@@ -31,34 +47,41 @@ void Presenter::dropTextures() {
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (source_) SDL_DestroyTexture(source_);
   enlarged_ = source_ = nullptr;
-  enlarged_factor_ = 0;
+  enlarged_w_ = enlarged_h_ = 0;
 }
 
 void Presenter::deviceReset() {
+  if (processor_) return;
   dropTextures();
   makeTextures();
 }
 
-SDL_Texture* Presenter::enlarged(int factor) {
-  if (enlarged_ && enlarged_factor_ == factor) return enlarged_;
+SDL_Texture* Presenter::enlarged(int factor_x, int factor_y) {
+  const int w = kScreenWidth * factor_x, h = kScreenHeight * factor_y;
+  if (enlarged_ && enlarged_w_ == w && enlarged_h_ == h) return enlarged_;
   if (enlarged_) SDL_DestroyTexture(enlarged_);
-  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth * factor,
-                                kScreenHeight * factor);
-  enlarged_factor_ = enlarged_ ? factor : 0;
+  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  enlarged_w_ = enlarged_ ? w : 0;
+  enlarged_h_ = enlarged_ ? h : 0;
   if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
   return enlarged_;
 }
 
 void Presenter::show(const uint32_t* argb) {
   if (!ok()) return;
+  if (processor_) {
+    showOnProcessor(argb);
+  } else {
+    showOnRenderer(argb);
+  }
+}
+
+void Presenter::showOnRenderer(const uint32_t* argb) {
   SDL_UpdateTexture(source_, nullptr, argb, kScreenWidth * static_cast<int>(sizeof(uint32_t)));
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   fit_ = FitPicture(out_w, out_h, scaling_, rotation_);
-  // SDL turns a copy about the centre of its rectangle: a picture laid on
-  // its side is copied into the rectangle turned back.
-  SDL_Rect dest{fit_.x, fit_.y, fit_.w, fit_.h};
-  if (Sideways(rotation_)) dest = {fit_.x + (fit_.w - fit_.h) / 2, fit_.y + (fit_.h - fit_.w) / 2, fit_.h, fit_.w};
+  const SDL_Rect dest = CopyRect(fit_, rotation_);
 
   // Whole factors are copied pixel for pixel. Any other size larger than
   // the frame is first enlarged by the whole factor just above it without
@@ -71,7 +94,7 @@ void Presenter::show(const uint32_t* argb) {
     SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
   } else if (dest.w <= kScreenWidth && dest.h <= kScreenHeight) {
     SDL_SetTextureScaleMode(source_, SDL_ScaleModeLinear);
-  } else if (SDL_Texture* big = enlarged(SharpFactor(fit_, rotation_))) {
+  } else if (SDL_Texture* big = enlarged(SharpFactor(dest.w, kScreenWidth), SharpFactor(dest.h, kScreenHeight))) {
     SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
     SDL_SetRenderTarget(renderer_, big);
     SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
@@ -86,14 +109,56 @@ void Presenter::show(const uint32_t* argb) {
   SDL_RenderPresent(renderer_);
 }
 
+void Presenter::showOnProcessor(const uint32_t* argb) {
+  // The window's pixels are made again when its size changes: ask each time.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  fit_ = FitPicture(surface->w, surface->h, scaling_, rotation_);
+  // The bars: the four strips round the picture.
+  const SDL_Rect bars[] = {{0, 0, surface->w, fit_.y},
+                           {0, fit_.y + fit_.h, surface->w, surface->h - fit_.y - fit_.h},
+                           {0, fit_.y, fit_.x, fit_.h},
+                           {fit_.x + fit_.w, fit_.y, surface->w - fit_.x - fit_.w, fit_.h}};
+  SDL_FillRects(surface, bars, 4, SDL_MapRGB(surface->format, 0, 0, 0));
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  // Our pixels are 0xAARRGGBB; a window of 32-bit xRGB takes them as
+  // they are, any other is converted.
+  const Uint32 format = surface->format->format;
+  const int pitch = surface->pitch / 4;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    SharpScale(argb, rotation_, fit_.w, fit_.h, pixels + static_cast<size_t>(fit_.y) * pitch + fit_.x, pitch);
+  } else if (fit_.w > 0 && fit_.h > 0) {
+    scaled_.resize(static_cast<size_t>(fit_.w) * fit_.h);
+    SharpScale(argb, rotation_, fit_.w, fit_.h, scaled_.data(), fit_.w);
+    auto* at = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(fit_.y) * surface->pitch +
+               fit_.x * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(fit_.w, fit_.h, SDL_PIXELFORMAT_ARGB8888, scaled_.data(), fit_.w * 4, format, at,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
 std::vector<uint32_t> Presenter::readOutput(int* w, int* h) const {
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  std::vector<uint32_t> pixels(static_cast<size_t>(out_w) * out_h);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), out_w * 4) != 0)
-    pixels.clear();
-  *w = out_w;
-  *h = out_h;
+  std::vector<uint32_t> pixels;
+  *w = *h = 0;
+  if (processor_) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return pixels;
+    pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, pixels.data(), surface->w * 4);
+    // xRGB leaves the top byte as it was; the picture is opaque.
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    *w = surface->w;
+    *h = surface->h;
+    return pixels;
+  }
+  SDL_GetRendererOutputSize(renderer_, w, h);
+  pixels.resize(static_cast<size_t>(*w) * *h);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *w * 4) != 0) pixels.clear();
   return pixels;
 }
 

@@ -1,7 +1,9 @@
 // Shows 640x480 frames of 32-bit pixels in a window: scaled by the rule
 // chosen (sharp, integer, stretch; see letterbox.h), turned, centred
-// between black bars. Owns the renderer and its textures, and builds them
-// again when the render device was lost.
+// between black bars. With a graphics card the renderer does the scaling
+// (and the textures are built again when the device was lost); without
+// one the processor scales straight into the window's pixels, which costs
+// less than SDL's own software renderer.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +19,20 @@ namespace glowtype {
 
 class Presenter {
  public:
-  // Makes the renderer (with vsync where the display has it); ok() tells
-  // whether it could.
-  Presenter(SDL_Window* window, Scaling scaling, int rotation);
+  enum class Backend {
+    Automatic,  // the graphics card's renderer when there is one, else the processor
+    Renderer,   // SDL's renderer, whichever there is
+    Processor,  // scaled on the processor into the window's own pixels
+  };
+  // Makes the renderer (with vsync where the display has it) or takes the
+  // window's pixels; ok() tells whether it could.
+  Presenter(SDL_Window* window, Scaling scaling, int rotation, Backend backend = Backend::Automatic);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
-  bool ok() const { return renderer_ != nullptr && source_ != nullptr; }
+  bool ok() const { return processor_ || (renderer_ != nullptr && source_ != nullptr); }
+  bool onProcessor() const { return processor_; }
   // Whether a present waits for the display's vertical blank.
   bool vsync() const { return vsync_; }
 
@@ -43,7 +51,9 @@ class Presenter {
   bool makeTextures();
   void dropTextures();
   // The texture the picture is first enlarged into, of this whole factor.
-  SDL_Texture* enlarged(int factor);
+  SDL_Texture* enlarged(int factor_x, int factor_y);
+  void showOnRenderer(const uint32_t* argb);
+  void showOnProcessor(const uint32_t* argb);
 
   SDL_Window* window_;
   Scaling scaling_;
@@ -51,7 +61,9 @@ class Presenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* source_ = nullptr;    // the frame as it is, 640x480
   SDL_Texture* enlarged_ = nullptr;  // the frame at a whole factor, for sharp
-  int enlarged_factor_ = 0;
+  int enlarged_w_ = 0, enlarged_h_ = 0;
+  bool processor_ = false;
+  std::vector<uint32_t> scaled_;  // for a window whose pixels are not 32-bit RGB
   bool vsync_ = false;
   PictureRect fit_;
 };
