@@ -3,6 +3,9 @@
 // or in the build's data folder.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,16 +62,27 @@ int main(int argc, char** argv) {
                  "glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim\n");
     return 1;
   }
+  std::unique_ptr<glowtype::SdlHost> host;
   try {
-    glowtype::SdlHost host(glowtype::SdlHostOptionsFor(options));
+    host = std::make_unique<glowtype::SdlHost>(glowtype::SdlHostOptionsFor(options));
     glowtype::Files files(dir, GLOWTYPE_DATA_DIR);
-    glowtype::Machine machine(host, files);
-    machine.random.seed(host.randomSeed());
+    glowtype::Machine machine(*host, files);
+    machine.random.seed(host->randomSeed());
     return glowtype::RunProgram(machine, options.commandTail,
                                 glowtype::SignOptions{options.sign, options.resumeAfterMinutes});
   } catch (const glowtype::HostShutdown& shutdown) {
     return shutdown.status;
   } catch (const glowtype::SdlUnavailable& error) {
+    std::fprintf(stderr, "glowtype: %s\n", error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // The program ends its own failures in order; this is for what comes
+    // before or after it.
+    if (host) host->screen().setTextMode();
+    std::fprintf(stderr, "glowtype: out of memory\n");
+    return 1;
+  } catch (const std::exception& error) {
+    if (host) host->screen().setTextMode();
     std::fprintf(stderr, "glowtype: %s\n", error.what());
     return 1;
   }

@@ -6,6 +6,7 @@
 #include <getopt.h>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,23 +215,30 @@ int main(int argc, char** argv) {
   }
 
   // The host holds the whole frame; keep it off the stack.
-  auto host = std::make_unique<glowtype::SimHost>(options.sim);
-  host->setScript(std::move(tokens));
-  glowtype::Files files(options.dir, options.data);
-  glowtype::Machine machine(*host, files);
-  machine.random.seed(host->randomSeed());
-
+  std::unique_ptr<glowtype::SimHost> host;
   int status = 0;
   try {
+    host = std::make_unique<glowtype::SimHost>(options.sim);
+    host->setScript(std::move(tokens));
+    glowtype::Files files(options.dir, options.data);
+    glowtype::Machine machine(*host, files);
+    machine.random.seed(host->randomSeed());
     status = glowtype::RunProgram(machine, program.commandTail,
                                   glowtype::SignOptions{program.sign, program.resumeAfterMinutes});
   } catch (const glowtype::HostShutdown& shutdown) {
     status = shutdown.status;
+  } catch (const std::bad_alloc&) {
+    // The program ends its own failures in order; this is for what comes
+    // before or after it.
+    if (host) host->screen().setTextMode();
+    std::fprintf(stderr, "glowtype: out of memory\n");
+    status = 1;
   } catch (const std::exception& error) {
-    // Nothing should get past the program's own traps; say so if it does.
-    std::fprintf(stderr, "glowtype-sim: the program failed: %s\n", error.what());
+    if (host) host->screen().setTextMode();
+    std::fprintf(stderr, "glowtype: %s\n", error.what());
     status = 1;
   }
+  if (!host) return status;
   const double seconds = static_cast<double>(host->nowNs()) / 1e9;
   if (status == glowtype::SimHost::kHangStatus)
     std::fprintf(stderr, "glowtype-sim: hang: a scripted key waited %g virtual seconds unread (at %.3f s)\n",

@@ -7,7 +7,9 @@
 #include "program/program.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "frame/command_tail.h"
@@ -150,6 +152,7 @@ int RunProgram(Machine& m, const std::string& commandTail, const SignOptions& si
   m.random.seed(m.host.randomSeed());
   EndInTextMode(m);
   try {
+    m.files.removeLeftoverTemporaries();
     if (sign.on && !setupOnly) return RunSign(m, sign);
     for (;;) {
       // The restart point: all program state made anew (tables all zero).
@@ -165,6 +168,16 @@ int RunProgram(Machine& m, const std::string& commandTail, const SignOptions& si
   } catch (const DiskError& error) {
     // The start trap's own setup screen failed (its font file, say): with
     // no screen left to show, the program ends as a runtime error would.
+    EndInTextMode(m);
+    std::fprintf(stderr, "glowtype: %s\n", error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // Nothing the program does should need more memory than it has; if it
+    // does, it ends in order rather than aborting.
+    EndInTextMode(m);
+    std::fprintf(stderr, "glowtype: out of memory\n");
+    return 1;
+  } catch (const std::exception& error) {
     EndInTextMode(m);
     std::fprintf(stderr, "glowtype: %s\n", error.what());
     return 1;

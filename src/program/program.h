@@ -13,7 +13,9 @@ namespace glowtype {
 
 // commandTail: the program's arguments that are not "--" options, joined
 // by blanks. Returns the exit code (0 on quit). A HostShutdown from the
-// host passes through. With sign.on the program starts in the saved show
+// host passes through; anything else that escapes (out of memory, say)
+// ends the program in text mode with "glowtype: <what happened>" on stderr
+// and code 1. With sign.on the program starts in the saved show
 // instead of the title screen (unless the tail asks for the setup screen
 // alone).
 int RunProgram(Machine& m, const std::string& commandTail, const SignOptions& sign = {});
