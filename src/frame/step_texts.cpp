@@ -54,7 +54,7 @@ int DrawInterfaceChar(Machine& m, const InterfaceFont& font, int code, int x, in
 }  // namespace
 
 void LoadInterfaceFont(Glowtype& g) {
-  std::string bytes = g.m.files.readData("dfont.fnt");
+  std::string bytes = g.m.files.readData("dfont.fnt", kMaxBsaveFileBytes);
   LoadBsave(bytes, g.interfaceFont.words.data(), kInterfaceFontWords);
 }
 

@@ -84,7 +84,7 @@ bool PauseAfterDrawing(TitleScreen& t) {
 
 std::vector<int16_t> LoadTitleLines(Files& files) {
   std::vector<int16_t> lines(kTitleLineWords);
-  LoadBsave(files.readData("titlelin.bit"), lines.data(), kTitleLineWords);
+  LoadBsave(files.readData("titlelin.bit", kMaxBsaveFileBytes), lines.data(), kTitleLineWords);
   return lines;
 }
 

@@ -8,6 +8,10 @@ namespace {
 
 std::string FileName(std::string_view name) { return std::string(name) + ".MES"; }
 
+std::string ReadMessageBytes(Files& files, std::string_view name) {
+  return files.read(FileName(name), kMaxMessageFileBytes);
+}
+
 }  // namespace
 
 void writeMessageFile(Files& files, const MessageBuffer& buffer, std::string_view name) {
@@ -15,16 +19,16 @@ void writeMessageFile(Files& files, const MessageBuffer& buffer, std::string_vie
 }
 
 int readMessageForEditor(Files& files, std::string_view name, MessageBuffer& buffer) {
-  return ParseMessageForEditor(files.read(FileName(name)), FileName(name), buffer);
+  return ParseMessageForEditor(ReadMessageBytes(files, name), FileName(name), buffer);
 }
 
 int readMessageForPlayer(Files& files, std::string_view name, MessageBuffer& buffer) {
-  return ParseMessageForPlayer(files.read(FileName(name)), FileName(name), buffer);
+  return ParseMessageForPlayer(ReadMessageBytes(files, name), FileName(name), buffer);
 }
 
 int readMessagePreview(Files& files, std::string_view name, PreviewKind kind, std::array<PreviewRow, 37>& rows,
                        const std::function<bool()>& keyWaiting) {
-  return ParseMessagePreview(files.read(FileName(name)), kind, rows, keyWaiting);
+  return ParseMessagePreview(ReadMessageBytes(files, name), kind, rows, keyWaiting);
 }
 
 }  // namespace glowtype

@@ -37,6 +37,11 @@ std::string formatMessageFile(const MessageBuffer& buffer);
 // Writes name + ".MES" (atomic replacement).
 void writeMessageFile(Files& files, const MessageBuffer& buffer, std::string_view name);
 
+// The largest message file read: the longest valid one is about 100 KB
+// (999 lines of text and their attribute lines); a larger file is a disk
+// error.
+inline constexpr size_t kMaxMessageFileBytes = 1 << 20;
+
 // Every reader and writer takes the message name (1-8 characters, no
 // extension); the file is name + ".MES".
 

@@ -2,11 +2,11 @@
 
 namespace glowtype {
 
-std::vector<std::string> SplitFileLines(std::string_view bytes) {
+std::vector<std::string> SplitFileLines(std::string_view bytes, size_t maxLines) {
   if (!bytes.empty() && bytes.back() == 26) bytes.remove_suffix(1);
   std::vector<std::string> lines;
   std::string current;
-  for (size_t i = 0; i < bytes.size(); ++i) {
+  for (size_t i = 0; i < bytes.size() && lines.size() < maxLines; ++i) {
     const char c = bytes[i];
     if (c == '\r' || c == '\n') {
       lines.push_back(std::move(current));
@@ -16,7 +16,7 @@ std::vector<std::string> SplitFileLines(std::string_view bytes) {
       current += c;
     }
   }
-  if (!current.empty()) lines.push_back(std::move(current));
+  if (!current.empty() && lines.size() < maxLines) lines.push_back(std::move(current));
   return lines;
 }
 

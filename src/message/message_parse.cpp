@@ -18,6 +18,11 @@ int LineOneValue(const std::string& line, size_t prefix) {
   return ParseInt(prefix == 0 ? std::string_view(line) : std::string_view(line).substr(0, prefix));
 }
 
+// The most lines a reader takes: line 1, a text and an attribute line for
+// each of rows 7-1005, and the three master lines. Lines after them are
+// never read, so they are not kept.
+constexpr size_t kMaxFileLines = 1 + 2 * static_cast<size_t>(kLastLineRow - kFirstLineRow + 1) + 3;
+
 // A row holds at most 20 characters; a longer line in a file is cut.
 std::string CutText(const std::string& text) { return text.size() > 20 ? text.substr(0, 20) : text; }
 
@@ -25,7 +30,7 @@ enum class FullReader { Editor, Player };
 
 // The readers that need every row: the editor load and the player.
 int ParseWholeMessage(std::string_view bytes, std::string_view fileName, MessageBuffer& buffer, FullReader reader) {
-  const std::vector<std::string> lines = SplitFileLines(bytes);
+  const std::vector<std::string> lines = SplitFileLines(bytes, kMaxFileLines);
   const std::string name(fileName);
   if (lines.empty()) throw DiskError("message file is empty: " + name);
   const int n = LineOneValue(lines[0], reader == FullReader::Editor ? 18 : 0);
@@ -66,7 +71,7 @@ int ParseMessageForPlayer(std::string_view bytes, std::string_view fileName, Mes
 
 int ParseMessagePreview(std::string_view bytes, PreviewKind kind, std::array<PreviewRow, 37>& rows,
                         const std::function<bool()>& keyWaiting) {
-  const std::vector<std::string> lines = SplitFileLines(bytes);
+  const std::vector<std::string> lines = SplitFileLines(bytes, kMaxFileLines);
   for (PreviewRow& row : rows) row = PreviewRow{};
   if (lines.empty()) return kFirstLineRow - 1;
   const int n = LineOneValue(lines[0], kind == PreviewKind::Picker ? 20 : 0);

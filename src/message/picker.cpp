@@ -65,7 +65,7 @@ void RestoreAreas(Machine& m, const SavedAreas& s) {
 
 void DrawEnterStrip(Machine& m) {
   std::vector<int16_t> strip(kEnterlinWords);
-  LoadBsave(m.files.readData("enterlin.bit"), strip.data(), kEnterlinWords);
+  LoadBsave(m.files.readData("enterlin.bit", kMaxBsaveFileBytes), strip.data(), kEnterlinWords);
   PutImage(m, 196, 200, strip, 0, PutMode::Xor);
 }
 

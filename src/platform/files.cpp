@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <random>
 
 namespace glowtype {
 
@@ -71,13 +71,51 @@ bool MatchDos(std::string_view pattern, const std::string& dosName) {
   return MatchPart(pb, nb) && MatchPart(pe, ne);
 }
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DiskError("cannot open " + path.string());
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) throw DiskError("cannot read " + path.string());
-  return out.str();
+// Reads a regular file whole, at most maxBytes of it. The open never
+// blocks (a FIFO or a device is refused after it), and a file larger than
+// its format allows is refused before anything is read.
+std::string ReadWhole(const fs::path& path, size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw DiskError("cannot open " + path.string());
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw DiskError("not a plain file: " + path.string());
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) throw DiskError("file too large: " + path.string());
+  std::string out(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  for (;;) {
+    // One byte of room past the bound shows a file that grew meanwhile.
+    if (done == out.size()) out.resize(std::min(maxBytes + 1, out.size() + 65536));
+    if (done == out.size()) break;
+    const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw DiskError("cannot read " + path.string());
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done > maxBytes) throw DiskError("file too large: " + path.string());
+  out.resize(done);
+  return out;
+}
+
+// The temporary files of a save: ".glowtype-" and a random part, ".tmp".
+constexpr std::string_view kTempPrefix = ".glowtype-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool IsTemporaryName(const std::string& name) {
+  return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
+         name.ends_with(kTempSuffix);
+}
+
+std::string RandomTempName() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::random_device device;
+  std::string name(kTempPrefix);
+  for (int i = 0; i < 12; ++i) name += kChars[device() % (sizeof kChars - 1)];
+  return name + std::string(kTempSuffix);
 }
 
 }  // namespace
@@ -96,23 +134,26 @@ std::optional<std::string> Files::resolve(const std::string& dir, std::string_vi
   return std::nullopt;
 }
 
-std::string Files::read(std::string_view name) {
+std::string Files::read(std::string_view name, size_t maxBytes) {
   CheckPlainName(name);
   if (InSet(faults.missing, name)) throw DiskError("file not found");
   const auto path = resolve(currentDir_, name);
   if (!path) throw DiskError("file not found: " + std::string(name));
   if (InSet(faults.failRead, name)) throw DiskError("read error");
-  return ReadWhole(*path);
+  return ReadWhole(*path, maxBytes);
 }
 
-std::string Files::readData(std::string_view name) {
+std::string Files::readData(std::string_view name, size_t maxBytes) {
   CheckPlainName(name);
-  if (InSet(faults.missing, name)) throw DiskError("file not found");
-  auto path = resolve(currentDir_, name);
-  if (!path) path = resolve(dataDir_, name);
-  if (!path) throw DiskError("data file not found: " + std::string(name));
+  auto path = InSet(faults.missing, name) ? std::nullopt : resolve(currentDir_, name);
+  if (!path && !InSet(faults.missing, name)) path = resolve(dataDir_, name);
+  if (!path) {
+    std::string where = currentDir_;
+    if (!dataDir_.empty()) where += " or " + dataDir_;
+    throw DiskError("data file " + std::string(name) + " not found in " + where);
+  }
   if (InSet(faults.failRead, name)) throw DiskError("read error");
-  return ReadWhole(*path);
+  return ReadWhole(*path, maxBytes);
 }
 
 void Files::write(std::string_view name, std::string_view bytes) {
@@ -128,9 +169,18 @@ void Files::write(std::string_view name, std::string_view bytes) {
   const bool replacing = existing && ::stat(target.c_str(), &old) == 0;
   if (replacing && (old.st_mode & 0222) == 0) throw DiskError("access denied: " + target.string());
 
-  const fs::path temp = fs::path(currentDir_) / (".glowtype-" + std::to_string(::getpid()) + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A fresh name that nobody could have prepared: O_EXCL with O_NOFOLLOW
+  // never opens a file or a link already there.
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    temp = fs::path(currentDir_) / RandomTempName();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) throw DiskError("cannot create " + target.string());
+  // Held while the file lives, so that another run's clean-up leaves it be.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   auto fail = [&](const char* what) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -192,7 +242,25 @@ void Files::remove(std::string_view name) {
   CheckPlainName(name);
   const auto path = resolve(currentDir_, name);
   if (!path || InSet(faults.missing, name)) throw DiskError("file not found: " + std::string(name));
+  // As under DOS, a read-only file cannot be deleted.
+  struct stat st {};
+  if (::stat(path->c_str(), &st) == 0 && (st.st_mode & 0222) == 0) throw DiskError("access denied: " + *path);
   if (::unlink(path->c_str()) != 0) throw DiskError("cannot delete " + *path);
+}
+
+void Files::removeLeftoverTemporaries() {
+  std::error_code ec;
+  for (fs::directory_iterator it(currentDir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (!IsTemporaryName(file)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A save still under way holds its lock; only a dead run's file is free.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(it->path().c_str());
+    ::close(fd);
+  }
 }
 
 std::vector<DirEntry> Files::list(std::string_view pattern) {
@@ -202,13 +270,15 @@ std::vector<DirEntry> Files::list(std::string_view pattern) {
     const std::string file = it->path().filename().string();
     const std::string dos = DosName(file);
     if (dos.empty() || InSet(faults.missing, file) || !MatchDos(pattern, dos)) continue;
-    uint8_t attribute = 0;
-    std::error_code e2;
-    if (it->is_directory(e2)) attribute |= 16;
+    // Regular files and folders, as the DOS search knows them (a link
+    // counts as what it points to); a FIFO, a device or a dangling link is
+    // no file to open, so it is never listed.
+    struct stat st {};
+    if (::stat(it->path().c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) continue;
+    uint8_t attribute = S_ISDIR(st.st_mode) ? 16 : 0;
     // Read-only is the file's own mode (no write bit at all), not whether
     // this user may write it: root may write anything.
-    struct stat st {};
-    if (::stat(it->path().c_str(), &st) == 0 && (st.st_mode & 0222) == 0) attribute |= 1;
+    if ((st.st_mode & 0222) == 0) attribute |= 1;
     if (!file.empty() && file[0] == '.') attribute |= 2;
     out.push_back({dos, attribute});
   }

@@ -1,8 +1,8 @@
 // Every file operation of the program goes through here. It behaves like
 // DOS in the current directory: names are matched without regard to case,
 // listings give upper-case 8.3 names, and every failure throws DiskError.
-// Writing replaces a file atomically (temporary file, flush, rename), so a
-// failed save leaves the old file as it was. The shipped data files are
+// Writing replaces a file atomically (a temporary file of a random name,
+// flush, rename), so a failed save leaves the old file as it was. The shipped data files are
 // looked up in the current directory first, then in the data directory.
 #pragma once
 
@@ -38,19 +38,29 @@ class Files {
   // data directory ("" for none).
   Files(std::string currentDir, std::string dataDir);
 
-  // The whole contents of a file of the current directory.
-  std::string read(std::string_view name);
+  // Bounds of the files the program reads: a file larger than its format
+  // allows is a disk error, so no file can make the program hold more than
+  // this.
+  static constexpr size_t kDefaultMaxBytes = 1 << 20;
+
+  // The whole contents of a regular file of the current directory, at most
+  // maxBytes long.
+  std::string read(std::string_view name, size_t maxBytes = kDefaultMaxBytes);
   // The whole contents of a shipped data file (current directory first,
-  // then the data directory).
-  std::string readData(std::string_view name);
+  // then the data directory), at most maxBytes long.
+  std::string readData(std::string_view name, size_t maxBytes = kDefaultMaxBytes);
   // Creates or replaces a file of the current directory, atomically; the
   // file is created under the name as given when none matches it, else the
   // existing file (whatever its case) is replaced.
   void write(std::string_view name, std::string_view bytes);
   // True when the file can be opened for reading (DOS FileExists).
   bool exists(std::string_view name);
+  // Deletes a file of the current directory; a read-only one stays.
   void remove(std::string_view name);
-  // The entries of the current directory matching a DOS pattern such as
+  // Deletes the temporary files that a save killed half-way left in the
+  // current directory (not those of a save still under way).
+  void removeLeftoverTemporaries();
+  // The regular files and folders of the current directory matching a DOS pattern such as
   // "*.MES" (? and * in name and extension), in the order of the directory
   // search (sorted by name here, so the order is the same everywhere).
   std::vector<DirEntry> list(std::string_view pattern);

@@ -28,7 +28,7 @@ void RunPicture(Screen& screen, Files& files, std::string_view commandLine) {
   screen.setGraphicsMode();
   const std::string name = PictureName(commandLine) + ".png";
   try {
-    const std::vector<uint8_t> indices = ReadPng16(files.readData(name));
+    const std::vector<uint8_t> indices = ReadPng16(files.readData(name, kMaxPictureFileBytes));
     std::copy(indices.begin(), indices.end(), screen.pixels.begin());
     screen.touch();
   } catch (const DiskError& e) {

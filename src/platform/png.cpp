@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/disk_error.h"
 
@@ -48,15 +49,23 @@ void WritePng(const Screen& screen, const std::string& path) {
   WritePngIndices(indices, kScreenWidth, kScreenHeight, screen.dac, path);
 }
 
-RgbImage DecodePng(std::string_view bytes) {
+namespace {
+
+// Decodes after the header is read, and only a picture of the size asked
+// for: the buffer is never sized from what a file claims.
+RgbImage Decode(std::string_view bytes, int width, int height) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) throw DiskError("not a PNG picture");
+  if (image.width != static_cast<png_uint_32>(width) || image.height != static_cast<png_uint_32>(height)) {
+    png_image_free(&image);
+    throw DiskError("the picture is not " + std::to_string(width) + "x" + std::to_string(height));
+  }
   image.format = PNG_FORMAT_RGB;
   RgbImage out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
+  out.width = width;
+  out.height = height;
   out.rgb.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
     png_image_free(&image);
@@ -64,6 +73,10 @@ RgbImage DecodePng(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace
+
+RgbImage DecodePng(std::string_view bytes) { return Decode(bytes, kScreenWidth, kScreenHeight); }
 
 uint8_t NearestStandardColor(uint8_t red, uint8_t green, uint8_t blue) {
   int best = 0;
@@ -82,7 +95,6 @@ uint8_t NearestStandardColor(uint8_t red, uint8_t green, uint8_t blue) {
 
 std::vector<uint8_t> ReadPng16(std::string_view bytes) {
   const RgbImage image = DecodePng(bytes);
-  if (image.width != kScreenWidth || image.height != kScreenHeight) throw DiskError("the picture is not 640x480");
   std::vector<uint8_t> indices(kScreenPixels);
   // A picture in the standard colours has runs of one colour: keep the
   // last lookup.

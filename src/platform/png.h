@@ -19,13 +19,18 @@ void WritePng(const Screen& screen, const std::string& path);
 void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height, const Palette& palette,
                      const std::string& path);
 
-// Decodes a PNG held in memory into RGB triples. Throws DiskError for a
-// file that is not a readable PNG.
+// Decodes a 640x480 PNG held in memory into RGB triples. Throws DiskError
+// for a file that is not a readable PNG of that size, judged by its header
+// before anything is decoded.
 struct RgbImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;  // width * height * 3
 };
 RgbImage DecodePng(std::string_view bytes);
+
+// The largest picture file read: a 640x480 PNG of 16-bit RGBA stored
+// without compression is about 2.5 MB.
+inline constexpr size_t kMaxPictureFileBytes = 8 << 20;
 
 // A 640x480 PNG read as colour indices: each pixel becomes the nearest of
 // the 16 standard colours. Throws DiskError for a picture that is not a

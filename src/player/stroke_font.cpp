@@ -42,7 +42,7 @@ std::string FontFileName(int fontNumber) { return std::string(kFontNames[Clamped
 void LoadFontFile(Files& files, int fontNumber, StrokeFontArray& font) {
   fontNumber = ClampedFont(fontNumber);
   std::string name = FontFileName(fontNumber);
-  std::string bytes = files.readData(name);
+  std::string bytes = files.readData(name, kMaxBsaveFileBytes);
   // Words beyond the file's data keep what the array held; the copy is
   // checked whole before it replaces the array, so a refused file leaves
   // the loaded font as it was.

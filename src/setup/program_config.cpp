@@ -8,6 +8,8 @@ namespace glowtype {
 namespace {
 
 constexpr char kConfigFile[] = "config.dat";
+// Five numbers and two texts: far less than this unless damaged.
+constexpr size_t kMaxConfigBytes = 64 << 10;
 constexpr int kPrintZone = 14;
 
 // Blanks up to the start of the next 14-column print zone, as a comma in a
@@ -26,7 +28,7 @@ void PrintItem(std::string& out, int& column, std::string_view item) {
 }  // namespace
 
 ProgramConfig ReadConfig(Files& files) {
-  const std::string bytes = files.read(kConfigFile);
+  const std::string bytes = files.read(kConfigFile, kMaxConfigBytes);
   ListInput in(bytes);
   ProgramConfig config;
   config.justify = in.number();

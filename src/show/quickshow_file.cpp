@@ -5,6 +5,12 @@
 
 namespace glowtype {
 
+namespace {
+// Nine numbers and at most 355 message names: far less than this unless
+// damaged.
+constexpr size_t kMaxQuickShowBytes = 64 << 10;
+}  // namespace
+
 std::string FormatQuickShow(const ShowSettings& s, const ShowList& list) {
   std::string out;
   for (int16_t v : {s.repeatMode, s.displayOrder, s.messageCount, s.timesToShow, s.timedHours, s.timedMinutes,
@@ -20,7 +26,7 @@ void saveQuickShow(Files& files, const ShowSettings& settings, const ShowList& l
 }
 
 void loadQuickShow(Files& files, ShowSettings& settings, ShowList& list, std::string_view fileName) {
-  ParseQuickShow(files.read(fileName), fileName, settings, list);
+  ParseQuickShow(files.read(fileName, kMaxQuickShowBytes), fileName, settings, list);
 }
 
 void ParseQuickShow(std::string_view text, std::string_view fileName, ShowSettings& settings, ShowList& list) {

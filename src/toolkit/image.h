@@ -20,6 +20,10 @@ void GetImage(Machine& m, int x1, int y1, int x2, int y2, std::vector<int16_t>& 
 // Draws the GET image stored from element start with its top left at (x, y).
 void PutImage(Machine& m, int x, int y, const std::vector<int16_t>& array, int start, PutMode mode);
 
+// The largest BSAVE image file: the 7-byte header, at most 65535 data bytes
+// and an end-of-file byte.
+inline constexpr size_t kMaxBsaveFileBytes = 7 + 0xFFFF + 1;
+
 // The data bytes of a BSAVE image file (first byte FDh, length at offset 5).
 // Throws DiskError on a wrong mark or a file shorter than its length.
 std::vector<uint8_t> BsaveData(std::string_view fileBytes);

@@ -3,8 +3,11 @@
 // the injected faults.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,11 +142,102 @@ TEST_F(FilesTest, DataFilesComeFromTheCurrentFolderFirstThenTheDataFolder) {
   EXPECT_THROW(noFallback.readData("arial.FFF"), DiskError);
 }
 
-TEST_F(FilesTest, RemoveDeletesTheFileOfAnyCase) {
+TEST_F(FilesTest, AMissingDataFileIsNamedWithTheFoldersSearched) {
+  Files f = make();
+  try {
+    f.readData("titlelin.bit");
+    FAIL() << "no error";
+  } catch (const DiskError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "data file titlelin.bit not found in " + (root / "cur").string() + " or " + (root / "data").string());
+  }
+  Files noFallback(".", "");
+  try {
+    noFallback.readData("NONE.FFF");
+    FAIL() << "no error";
+  } catch (const DiskError& e) {
+    EXPECT_EQ(std::string(e.what()), "data file NONE.FFF not found in .");
+  }
+}
+
+TEST_F(FilesTest, AFileLargerThanItsBoundIsADiskError) {
+  put(root / "cur" / "MSG.MES", std::string(100, '\n'));
+  put(root / "data" / "dfont.fnt", std::string(100, 'x'));
+  Files f = make();
+  EXPECT_EQ(f.read("MSG.MES", 100).size(), 100u);
+  EXPECT_THROW(f.read("MSG.MES", 99), DiskError);
+  EXPECT_EQ(f.readData("dfont.fnt", 100).size(), 100u);
+  EXPECT_THROW(f.readData("dfont.fnt", 99), DiskError);
+  put(root / "cur" / "BIG.MES", std::string(Files::kDefaultMaxBytes + 1, '\n'));
+  EXPECT_THROW(f.read("BIG.MES"), DiskError);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreListedAndOpened) {
+  const fs::path cur = root / "cur";
+  put(root / "elsewhere.txt", "linked");
+  ASSERT_EQ(::mkfifo((cur / "PIPE.MES").c_str(), 0644), 0);
+  fs::create_symlink(root / "nothing", cur / "GONE.MES");
+  fs::create_symlink("/dev/zero", cur / "ZERO.MES");
+  fs::create_symlink(root / "elsewhere.txt", cur / "LINK.MES");
+  put(cur / "PLAIN.MES", "plain");
+  Files f = make();
+  std::vector<std::string> listed;
+  for (const DirEntry& e : f.list("*.MES")) listed.push_back(e.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"LINK.MES", "PLAIN.MES"}));
+  EXPECT_EQ(f.read("link.mes"), "linked");
+  // Refused at once: nothing waits for a writer or reads a device.
+  for (const char* name : {"PIPE.MES", "GONE.MES", "ZERO.MES"}) {
+    EXPECT_THROW(f.read(name), DiskError) << name;
+    EXPECT_THROW(f.readData(name), DiskError) << name;
+    EXPECT_FALSE(f.exists(name)) << name;
+  }
+}
+
+TEST_F(FilesTest, TheTemporaryFileOfASaveNeverFollowsAPlantedLink) {
+  const fs::path cur = root / "cur";
+  put(root / "victim.txt", "outside");
+  // Every name an earlier build would have used for this process.
+  fs::create_symlink(root / "victim.txt", cur / (".glowtype-" + std::to_string(::getpid()) + ".tmp"));
+  const mode_t oldMask = ::umask(022);
+  Files f = make();
+  f.write("NEW.MES", "message");
+  ::umask(oldMask);
+  EXPECT_EQ(get(root / "victim.txt"), "outside");
+  EXPECT_EQ(get(cur / "NEW.MES"), "message");
+  struct stat st {};
+  ASSERT_EQ(::lstat((cur / "NEW.MES").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(names().size(), 2u);  // the new file and the planted link
+}
+
+TEST_F(FilesTest, LeftoverTemporaryFilesAreRemovedButNoneOfASaveUnderWay) {
+  const fs::path cur = root / "cur";
+  put(root / "victim.txt", "outside");
+  put(cur / ".glowtype-a1B2c3D4e5F6.tmp", "left by a killed save");
+  put(cur / ".glowtype-4242.tmp", "left by an older build");
+  put(cur / ".glowtype-busy00000000.tmp", "a save under way");
+  fs::create_directories(cur / ".glowtype-dir.tmp");
+  fs::create_symlink(root / "victim.txt", cur / ".glowtype-link.tmp");
+  put(cur / "KEEP.TMP", "not ours");
+  const int busy = ::open((cur / ".glowtype-busy00000000.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  make().removeLeftoverTemporaries();
+  ::close(busy);
+  EXPECT_EQ(names(), (std::vector<std::string>{".glowtype-busy00000000.tmp", ".glowtype-dir.tmp", ".glowtype-link.tmp",
+                                               "KEEP.TMP"}));
+  EXPECT_EQ(get(root / "victim.txt"), "outside");
+}
+
+TEST_F(FilesTest, RemoveDeletesTheFileOfAnyCaseButNotAReadOnlyOne) {
   put(root / "cur" / "Gone.Mes", "x");
+  put(root / "cur" / "Locked.Mes", "kept");
+  ::chmod((root / "cur" / "Locked.Mes").c_str(), 0444);
   Files f = make();
   f.remove("GONE.MES");
-  EXPECT_TRUE(names().empty());
+  EXPECT_THROW(f.remove("LOCKED.MES"), DiskError);
+  EXPECT_EQ(names(), std::vector<std::string>{"Locked.Mes"});
 }
 
 TEST_F(FilesTest, ListingGivesUpperCaseDosNamesSortedWithTheirAttributes) {

@@ -1,6 +1,7 @@
 // The message picker from the main menu: the sorted list window, the
 // highlight, the movement keys, the preview and delete.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -163,6 +164,15 @@ TEST(PickerList, DeleteAsksAndYesReadsTheListAgain) {
   EXPECT_FALSE(folder.exists("ALPHA.MES"));
   EXPECT_NE(r.textRow(10).find("I cannot find any messages to edit."), std::string::npos);
   EXPECT_NE(r.textRow(15).find("Press any key to return to the Main Menu"), std::string::npos);
+}
+
+TEST(PickerList, DeletingAReadOnlyMessageIsADiskErrorAndTheFileStays) {
+  SimFolder folder;
+  Prepare(folder, {"ALPHA"});
+  ::chmod(folder.path("ALPHA.MES").c_str(), 0444);
+  const SimResult r = folder.run(kChange + "Del Y wait:500 stop");
+  EXPECT_TRUE(r.contains("There has been a disk error.")) << r.screen();
+  EXPECT_TRUE(folder.exists("ALPHA.MES"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The QuickShow set-up as a user drives it: Step 1 marks, Steps 2 to 6,
 // fileconf.dat, and the saved QuickShow started from Step 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "scenarios/show_fixture.h"
 
@@ -77,6 +78,14 @@ TEST(ShowSteps, DeleteAsksAndYDeletesTheHighlightedMessage) {
   EXPECT_TRUE(folder.exists("AAA.MES"));
   EXPECT_EQ(Cells(gone, 14, 27, 8), "AAA     ") << gone.screen();
   EXPECT_EQ(Cells(gone, 15, 27, 8), "CCC     ");
+}
+
+TEST(ShowSteps, DeletingAReadOnlyMessageIsADiskErrorAndTheFileStays) {
+  ShowFolder folder({"AAA", "BBB"});
+  ::chmod(folder.path("BBB.MES").c_str(), 0444);
+  const SimResult r = folder.run(std::string(kToStepOne) + "Down Del Y wait:500 stop");
+  EXPECT_TRUE(r.contains("There has been a disk error.")) << r.screen();
+  EXPECT_TRUE(folder.exists("BBB.MES"));
 }
 
 TEST(ShowSteps, DeletingFromAScrolledWindowDeletesTheHighlightedName) {
