@@ -4,7 +4,8 @@
 # Also: make build, make bench (run the benchmarks), make data (regenerate
 # the shipped data files), make sheets (contact sheets of the fonts and
 # pictures into $(BUILD)/sheets), make fuzz (a fuzz target for every reader
-# of outside bytes, FUZZ_SECONDS each), make clean.
+# of outside bytes, FUZZ_SECONDS each), make install (PREFIX, default
+# /usr/local), make clean.
 
 BUILD ?= build
 # JOBS=n limits the build to n parallel jobs (default: all cores).
@@ -21,7 +22,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 GLOWTYPE := $(abspath $(BUILD))/glowtype
 NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
 
-.PHONY: all deps data-deps fuzz-deps build run test bench data sheets fuzz clean
+.PHONY: all deps data-deps fuzz-deps build run test install bench data sheets fuzz clean
 
 all: build
 
@@ -91,6 +92,13 @@ sheets: build
 
 fuzz: deps fuzz-deps
 	$(MAKE) -C fuzz run
+
+# Installs the programs, their data, the desktop entry, the icon, the man
+# page and the sign's systemd user unit under PREFIX (as root for the
+# default /usr/local; DESTDIR for a staging folder).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

@@ -12,6 +12,7 @@
 #include "app/front_end.h"
 #include "app/sdl_options.h"
 #include "program/program.h"
+#include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_host.h"
 #include "toolkit/machine.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<glowtype::SdlHost> host;
   try {
     host = std::make_unique<glowtype::SdlHost>(glowtype::SdlHostOptionsFor(options));
-    glowtype::Files files(dir, GLOWTYPE_DATA_DIR);
+    glowtype::Files files(dir, glowtype::FindShippedDataDir());
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
     return glowtype::RunProgram(machine, options.commandTail,

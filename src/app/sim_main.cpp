@@ -14,6 +14,7 @@
 #include "app/front_end.h"
 #include "program/program.h"
 #include "platform/disk_error.h"
+#include "platform/data_dir.h"
 #include "platform/files.h"
 #include "platform/png.h"
 #include "platform/raw_capture.h"
@@ -30,7 +31,7 @@ const char kUsage[] =
     "  (the program arguments are read as glowtype reads its own: glowtype --help)\n"
     "options (--opt VALUE or --opt=VALUE):\n"
     "  --dir DIR         current directory of the program (default .)\n"
-    "  --data DIR        installed data directory (default: the source tree's data/; \"none\" for no fallback)\n"
+    "  --data DIR        installed data directory (default: PREFIX/share/glowtype when installed, the source tree's data/ in the build; \"none\" for no fallback)\n"
     "  --keys TOKENS     scripted keys, separated by blanks\n"
     "  --script FILE     the same tokens from a file (# starts a comment)\n"
     "  --key-gap MS      virtual ms between taking one scripted key and offering the next (default 250)\n"
@@ -67,7 +68,7 @@ struct UsageError {
 
 struct Options {
   std::string dir = ".";
-  std::string data = GLOWTYPE_DATA_DIR;
+  std::string data = glowtype::FindShippedDataDir();
   std::string script;  // the tokens of --keys and --script, in the order given
   glowtype::SimOptions sim;
   std::string shot, raw;
