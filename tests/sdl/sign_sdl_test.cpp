@@ -46,8 +46,12 @@ TEST(SignOnSdl, OpensFullScreenWithoutCursorAndPlaysTheShow) {
   SdlHost host(hostOptions);
   Files files(dir.string(), GLOWTYPE_DATA_DIR);
   Machine machine(host, files);
-  std::thread closer([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::thread closer([&dir] {
+    // Once the first message has begun (and a little more, to draw it),
+    // close the window; at most 10 s.
+    for (int i = 0; i < 100 && !fs::exists(dir / "status.txt"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
