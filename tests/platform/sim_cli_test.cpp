@@ -68,6 +68,8 @@ TEST(SimCli, BadTokensAndOptionsAreRefusedWithStatus2) {
   EXPECT_EQ(folder.run("Frobnicate").status, 2);
   EXPECT_EQ(folder.run("\"open quote").status, 2);
   EXPECT_EQ(folder.run("stop", {"--start-time", "25:00:00"}).status, 2);
+  EXPECT_EQ(folder.run("stop", {"--start-day", "Funday"}).status, 2);
+  EXPECT_EQ(folder.run("copy:nothing").status, 2);
   EXPECT_EQ(folder.run("stop", {"--no-such-option"}).status, 2);
   EXPECT_EQ(folder.run("stop", {"--dir", folder.path("missing")}).status, 2);
   EXPECT_EQ(folder.run("stop", {"--key-gap", "-3"}).status, 2);

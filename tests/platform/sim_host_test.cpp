@@ -207,6 +207,31 @@ TEST(SimHostTime, TheTimeOfDayWrapsAtMidnight) {
   EXPECT_LT(host.timer(), 1.1);
 }
 
+TEST(SimHostTime, TheCalendarMovesOnWithTheClockAcrossDaysMonthsAndYears) {
+  struct Case { int startDay; int64_t startTime; int64_t afterSeconds; LocalTime want; } cases[] = {
+      {0, 12 * 3600, 0, {2024, 1, 1, 0, 12 * 3600}},         // Monday 1 January 2024
+      {6, 86399, 2, {2024, 1, 8, 0, 1}},                      // Sunday night into Monday
+      {3, 0, 56 * 86400, {2024, 2, 29, 3, 0}},                // Thursday 4 January + 8 weeks: a leap day
+      {0, 0, 365 * 86400, {2024, 12, 31, 1, 0}},              // the last day of the year
+      {0, 3600, 366 * 86400, {2025, 1, 1, 2, 3600}},
+  };
+  for (const auto& c : cases) {
+    SimOptions o;
+    o.startDay = c.startDay;
+    o.startTime_s = c.startTime;
+    o.maxSeconds = std::numeric_limits<double>::infinity();
+    SimHost host(o);
+    for (int64_t left = c.afterSeconds; left > 0; left -= 86400)  // a day a wait
+      host.waitDisplayCycles(31469 * std::min<int64_t>(left, 86400));
+    LocalTime t = host.localTime();
+    EXPECT_EQ(t, c.want) << c.startDay << " " << c.afterSeconds << ": " << t.year << "-" << t.month << "-" << t.day
+                         << " wd " << t.weekday << " s " << t.secondOfDay;
+  }
+  EXPECT_EQ(ParseWeekday("sun"), 6);
+  EXPECT_EQ(ParseWeekday("Mon"), 0);
+  EXPECT_THROW(ParseWeekday("Sunday"), SimScriptError);
+}
+
 TEST(SimHostEnd, TheTimeLimitShutsTheHostDownWith124) {
   SimOptions o;
   o.maxSeconds = 1;

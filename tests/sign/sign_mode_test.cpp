@@ -128,6 +128,16 @@ TEST(SignMode, AShowOfNothingPlayableIsBlackAndTriedAgainEveryTenSeconds) {
   EXPECT_EQ(r.stderrText, "glowtype: skipping message GONE: missing\n");
 }
 
+TEST(SignMode, ACountedShowThatIsOverBeginsAgain) {
+  SignFolder f;
+  ShowSettings s{.repeatMode = 3, .displayOrder = 2, .messageCount = 2, .timesToShow = 1};
+  f.writeFile("fileconf.dat", FormatQuickShow(s, {"", "A", "B"}));
+  // The menu program's show ends on Step 6 after A; the sign plays A again.
+  SimResult r = f.sign("wait:4500 raw:" + f.capture("again") + " stop");
+  EXPECT_EQ(f.bandColour("again"), 1);
+  EXPECT_FALSE(r.contains("COUNTED")) << r.screen();
+}
+
 TEST(SignMode, AKeyGivesStepSixAndTheQuietBringsTheShowBack) {
   struct Case { const char* resumeAfter; bool resumes; } cases[] = {{"1", true}, {"0", false}};
   for (const auto& c : cases) {
