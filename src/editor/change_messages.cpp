@@ -1,7 +1,6 @@
 // Main-menu item 2: the picker, then the editor on the chosen message; the
 // editor's Shift+F5 comes back to the picker's re-entry point.
 #include "editor/editor.h"
-#include "frame/items.h"
 #include "message/picker.h"
 
 namespace glowtype {

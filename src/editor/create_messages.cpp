@@ -2,7 +2,6 @@
 // editor. A new message has no Shift+F5, but should the editor hand over
 // to the picker all the same, the picker takes it from its re-entry point.
 #include "editor/editor.h"
-#include "frame/items.h"
 #include "message/picker.h"
 
 namespace glowtype {

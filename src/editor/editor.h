@@ -31,6 +31,12 @@ enum class EditorNext {
   Picker,   // leave to the picker's re-entry point
 };
 
+// Main-menu items 2 (the picker, then the editor on the chosen message)
+// and 3 (a new message in the editor). Each leaves by throwing
+// ReturnToMainMenu (or a DiskError for the disk trap).
+void ChangeMessages(Glowtype& g);
+void CreateMessages(Glowtype& g);
+
 // The editor start of a new message (config.dat, the master format screen)
 // and of a loaded one (the master font only).
 void StartNewMessage(Glowtype& g);

@@ -12,9 +12,9 @@
 #include <new>
 #include <optional>
 
+#include "editor/editor.h"
 #include "frame/command_tail.h"
 #include "frame/flow.h"
-#include "frame/items.h"
 #include "frame/menu_keys.h"
 #include "frame/start_steps.h"
 #include "frame/state.h"

@@ -1,5 +1,4 @@
 // Main-menu item 1: the QuickShow set-up, Step 1 to Step 6, and the show.
-#include "frame/items.h"
 #include "show/run_show.h"
 #include "show/show_steps.h"
 #include "show/step_one.h"

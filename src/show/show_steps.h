@@ -11,8 +11,10 @@ namespace glowtype {
 
 enum class ShowStep { Step1, Step2, Step3, Timed, Counted, Step4, Step5, Step6, Run };
 
-// The steps from the given one on, as main-menu item 1 runs them from
-// Step 1; Esc on a step throws ReturnToMainMenu, so it never returns.
+// Main-menu item 1: QuickShow Step 1 onwards, and the show. Leaves by
+// throwing ReturnToMainMenu (or a DiskError for the disk trap).
+void ShowMessages(Glowtype& g);
+// The steps from the given one on, as item 1 runs them from Step 1.
 void RunShowSteps(Glowtype& g, ShowStep first);
 
 ShowStep RunStep2(Glowtype& g);
