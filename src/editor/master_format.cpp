@@ -10,6 +10,7 @@
 #include "editor/master_apply.h"
 #include "message/name_box.h"
 #include "platform/picture.h"
+#include "player/stroke_font.h"
 #include "setup/program_config.h"
 #include "toolkit/draw.h"
 #include "toolkit/image.h"
@@ -174,8 +175,11 @@ void StartNewMessage(Glowtype& g) {
   master.attr[kScreenColor] = config.screenColor;
   master.attr[kTextColor] = config.textColor;
   master.attr[kSpeed] = config.speed;
-  for (int r = 1; r <= kMasterRow; ++r) g.message[r].attr[kFont] = config.font;
-  g.fontNumber = config.font;
+  // A font number without a font file (config.dat may hold any) is font 1
+  // in every line and in the master format, as the font loader takes it.
+  const auto font = static_cast<int16_t>(ClampedFont(config.font));
+  for (int r = 1; r <= kMasterRow; ++r) g.message[r].attr[kFont] = font;
+  g.fontNumber = font;
   LoadFont(g);
   MasterFormatScreen(g, ApplyFlags::All());
 }

@@ -17,8 +17,6 @@ constexpr int kLastWord = kStrokeFontWords - 1;
 
 const char* const kFontNames[] = {"couriern", "century", "arial", "deco", "vogue"};
 
-int ClampedFont(int fontNumber) { return fontNumber < 1 || fontNumber > 5 ? 1 : fontNumber; }
-
 // The drawing routines trust the array; a file whose table or strokes lie
 // outside it is refused here instead.
 void CheckIndexes(const std::array<int16_t, kStrokeFontWords>& w, const std::string& name) {
@@ -36,6 +34,8 @@ void CheckIndexes(const std::array<int16_t, kStrokeFontWords>& w, const std::str
 }
 
 }  // namespace
+
+int ClampedFont(int fontNumber) { return fontNumber < 1 || fontNumber > 5 ? 1 : fontNumber; }
 
 std::string FontFileName(int fontNumber) { return std::string(kFontNames[ClampedFont(fontNumber) - 1]) + ".FFF"; }
 

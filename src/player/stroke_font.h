@@ -22,6 +22,9 @@ struct StrokeFontArray {
   int loadedFont = 0;   // font number now in the array; 0 before any load
 };
 
+// The font a number stands for: 1-5 as they are, any other number 1.
+int ClampedFont(int fontNumber);
+
 // The file name of a font number ("couriern.FFF" ...); numbers outside 1-5
 // give font 1's name.
 std::string FontFileName(int fontNumber);

@@ -56,7 +56,9 @@ std::string FormatConfig(const ProgramConfig& config) {
   out += '\r';
   column = 0;
   NextPrintZone(out, column);
-  PrintItem(out, column, config.extraText2);
+  // An empty last text would read back as no item at all, and the file
+  // would be refused: it is written as its default.
+  PrintItem(out, column, config.extraText2.empty() ? "M" : config.extraText2);
   out += "\r\n";
   return out;
 }

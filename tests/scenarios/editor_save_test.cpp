@@ -107,6 +107,28 @@ TEST(EditorSave, ReplaceQuestionNoKeepsYesReplacesEscCancels) {
   EXPECT_NE(r.textRow(3).find("MSG"), std::string::npos);
 }
 
+TEST(EditorSave, AConfigFontWithoutAFontFileMakesANewMessageOfFontOne) {
+  auto keys = [](const SimFolder& f) {
+    return kCreate + "\"HI\" Down \"YO\" Up wait:300 text:" + f.path("panel.txt") +
+           " Shift+F9 \"fonts\" Enter wait:300 stop";
+  };
+  SimFolder expected;
+  expected.writeFile("config.dat", FormatConfig(ProgramConfig{}));
+  expected.run(keys(expected));
+  ASSERT_TRUE(expected.exists("FONTS.MES"));
+  for (int font : {0, -2, 6, 7, 10, 99}) {
+    SimFolder folder;
+    ProgramConfig c;
+    c.font = static_cast<int16_t>(font);
+    folder.writeFile("config.dat", FormatConfig(c));
+    folder.run(keys(folder));
+    // Every line and the master format as with font 1, attribute lines of
+    // their usual width.
+    EXPECT_EQ(folder.readFile("FONTS.MES"), expected.readFile("FONTS.MES")) << "font " << font;
+    EXPECT_NE(folder.readFile("panel.txt").find("FONT: COURIER"), std::string::npos) << "font " << font;
+  }
+}
+
 TEST(EditorSave, YesToTheSaveQuestionOfEscSavesAndLeaves) {
   SimFolder folder;
   folder.writeFile("config.dat", Config(1));

@@ -30,7 +30,7 @@ TEST(ConfigFormat, EveryNumberKeepsItsFourteenColumnZone) {
   c.extraText1 = "abc";
   c.extraText2 = "";
   EXPECT_EQ(FormatConfig(c), " 3 " + Blanks(11) + " 14 " + Blanks(10) + "-1 " + Blanks(11) + " 4 " + Blanks(11) +
-                                 " 10 " + Blanks(10) + "abc\r" + Blanks(14) + "\r\n");
+                                 " 10 " + Blanks(10) + "abc\r" + Blanks(14) + "M\r\n");
 }
 
 class ConfigFile : public ::testing::Test {
@@ -91,6 +91,22 @@ TEST_F(ConfigFile, ListInputAcceptsCommasAndAnyLineEnds) {
   EXPECT_EQ(r.font, 4);
   EXPECT_EQ(r.extraText1, "first");
   EXPECT_EQ(r.extraText2, "second");
+}
+
+TEST_F(ConfigFile, WhatTheReaderTakesIsWrittenSoThatItReadsBack) {
+  // An empty last text (ended by a comma) passes the reader; written back
+  // as nothing it would not.
+  put(" 2 0 15 1 1 none\r" + std::string(14, ' ') + ",\r\n");
+  ProgramConfig c = ReadConfig(*files_);
+  EXPECT_EQ(c.extraText2, "");
+  WriteConfig(*files_, c);
+  EXPECT_EQ(ReadConfig(*files_).extraText2, "M");
+  put("1,2,3,4,5,,x\r\n");  // an empty first text
+  c = ReadConfig(*files_);
+  WriteConfig(*files_, c);
+  const ProgramConfig back = ReadConfig(*files_);
+  EXPECT_EQ(back.extraText1, "");
+  EXPECT_EQ(back.extraText2, "x");
 }
 
 TEST_F(ConfigFile, MissingShortOrDamagedFilesFail) {
