@@ -64,6 +64,9 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
   if (window_) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
     presenter_ = std::make_unique<Presenter>(window_, options_.scaling, options_.rotation);
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+      gate_ = VsyncGate(1'000'000'000LL / mode.refresh_rate);
   }
   if (!presenter_ || !presenter_->ok()) {
     std::string error = std::string("cannot open a window: ") + SDL_GetError();
@@ -145,6 +148,7 @@ void SdlHost::idleWait() {
   // SDL counts whole milliseconds: round up, so that the wait ends after
   // the target rather than spinning to it (the overshoot is lag that the
   // next waits make up).
+  presentWhenDue(target);
   const int64_t left = target - wallNow();
   if (left > 0) {
     SDL_Event event;
@@ -276,8 +280,16 @@ void SdlHost::service() {
   presentWhenDue();
 }
 
-void SdlHost::presentWhenDue() {
-  if ((screen_.changes != shown_changes_ || redraw_) && WallNs() - last_frame_wall_ns_ >= kFrameNs) present();
+void SdlHost::presentWhenDue(int64_t until_ns) {
+  if (screen_.changes == shown_changes_ && !redraw_) return;
+  const int64_t wall = WallNs();
+  if (wall - last_frame_wall_ns_ < kFrameNs) return;
+  if (presenter_->vsync()) {
+    const int64_t now = wall - clock_origin_ns_;
+    const int64_t due = last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs;
+    if (!gate_.mayPresent(now, until_ns < 0 ? now : until_ns, due)) return;
+  }
+  present();
 }
 
 void SdlHost::present() {
@@ -289,7 +301,9 @@ void SdlHost::present() {
   // Ready with the first frame the program drew (not the window's first black).
   if (shown_changes_ != 0) notifier_.frameShown(last_frame_wall_ns_);
 
+  const int64_t start = wallNow();
   presenter_->show(frame_.data());
+  gate_.presented(start, wallNow());
 }
 
 // ---- time -------------------------------------------------------------------
@@ -336,8 +350,12 @@ void SdlHost::sleepUntil(int64_t target_ns) {
     const int64_t left = target_ns - wallNow();
     if (left <= 0) return;
     if (left > kSpinNs) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left - kSpinNs, kSliceNs)));
-      if (left > kSliceNs) service();
+      // A frame waiting for the display's blank is shown here, in time the
+      // program sleeps anyway; what is left is slept after it.
+      presentWhenDue(target_ns);
+      const int64_t rest = target_ns - wallNow();
+      if (rest > kSpinNs) std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(rest - kSpinNs, kSliceNs)));
+      if (rest > kSliceNs) service();
     }
     // else: spin out the last fraction of a millisecond
   }

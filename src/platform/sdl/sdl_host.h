@@ -15,6 +15,7 @@
 #include "platform/sdl/deadline_clock.h"
 #include "platform/sdl/service_notify.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/vsync_gate.h"
 
 // Only this host's own files see SDL itself.
 struct SDL_Window;
@@ -79,8 +80,11 @@ class SdlHost : public Host {
   void handle(const SDL_Event& event);
   void pushKey(std::string key);
   // Shows the frame when it changed (or the window needs it) and a frame
-  // period has passed since the last one.
-  void presentWhenDue();
+  // period has passed since the last one. until_ns: the end of the sleep
+  // the program is about to take (none: it is not about to sleep); on a
+  // display with vsync a present is made only where the blank falls
+  // inside that sleep, so that waiting for it never makes a wait longer.
+  void presentWhenDue(int64_t until_ns = -1);
   void present();
   // Moves the virtual clock by the cost of drawing or a key test; sleeps
   // it off once a millisecond of them has gathered.
@@ -110,6 +114,7 @@ class SdlHost : public Host {
   uint64_t shown_changes_ = 0;
   bool redraw_ = true;  // the window needs a frame even without a change
   int64_t last_frame_wall_ns_ = 0;
+  VsyncGate gate_{0};
   int64_t frames_shown_ = 0;
   bool fullscreen_ = false;
   int window_w_ = 0, window_h_ = 0;  // the window's size when last not full screen
