@@ -1,17 +1,36 @@
 // What a program waiting for a key costs on the SDL host: it polls without
-// pause, and the host must turn that into sleep. Reports the CPU share of
-// one core over a second of polling, under SDL's dummy drivers unless a
-// video driver is chosen in the environment. Goal: close to 0%.
+// pause, and the host must turn that into sleep without making a key late.
+// Under SDL's dummy drivers unless a video driver is chosen in the
+// environment (make bench runs it under Xvfb too when xvfb-run is there).
+//   - CPU share of one core over 10 s of polling, beside a bare program
+//     that waits with SDL_WaitEventTimeout in the same run. Goal: under X
+//     at most 0.3%; under the dummy driver (where SDL itself looks for
+//     events every millisecond) at most 1.2 times the bare program.
+//   - Latency from an SDL event to the program reading it as a key.
+//     Goal: 95% within 1 ms, or (where SDL itself polls) within what a
+//     bare SDL_WaitEventTimeout program gets.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/sdl/sdl_host.h"
+#include "timing_rig.h"
 
+namespace glowtype::bench {
 namespace {
+
+constexpr double kWaitSeconds = 10;
 
 double CpuSeconds() {
   rusage usage{};
@@ -20,27 +39,122 @@ double CpuSeconds() {
          usage.ru_stime.tv_usec / 1e6;
 }
 
-void BM_IdleKeyWait(benchmark::State& state) {
+// The CPU share of one core that body takes, called until `seconds` of
+// wall time have passed.
+template <typename Body>
+double CpuPercent(double seconds, Body body) {
+  const double cpu_start = CpuSeconds();
+  const int64_t start = SteadyNs();
+  const int64_t until = start + static_cast<int64_t>(seconds * 1e9);
+  while (SteadyNs() < until) body();
+  return 100 * (CpuSeconds() - cpu_start) / ((SteadyNs() - start) / 1e9);
+}
+
+std::unique_ptr<SdlHost> MakeHost() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  glowtype::SdlHost host(glowtype::SdlHostOptions{.open_audio = false});
-  host.screen().setGraphicsMode();
-  double cpu = 0, wall = 0;
+  auto host = std::make_unique<SdlHost>(SdlHostOptions{.open_audio = false});
+  host->screen().setGraphicsMode();
+  return host;
+}
+
+void BM_KeyWaitCpu(benchmark::State& state) {
+  auto host = MakeHost();
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+  double waiting = 0, bare = 0;
   int64_t polls = 0;
   for (auto _ : state) {
-    const double cpu_start = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    const auto until = start + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < until) {
-      benchmark::DoNotOptimize(host.pollKey());
+    waiting = CpuPercent(kWaitSeconds, [&] {
+      benchmark::DoNotOptimize(host->pollKey());
       ++polls;
-    }
-    cpu += CpuSeconds() - cpu_start;
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    // The bare program: a frame's wait for an event, again and again.
+    bare = CpuPercent(kWaitSeconds, [] {
+      SDL_Event event;
+      SDL_WaitEventTimeout(&event, 16);
+    });
   }
-  state.counters["cpu_percent"] = 100 * cpu / wall;
-  state.counters["polls_per_s"] = polls / wall;
+  const bool x = driver == "x11" || driver == "wayland";
+  const bool met = x ? waiting <= 0.3 : waiting <= 1.2 * bare;
+  state.counters["cpu_percent"] = waiting;
+  state.counters["bare_percent"] = bare;
+  state.counters["polls_per_s"] = polls / kWaitSeconds;
+  state.SetLabel("key wait CPU (" + driver + "): " + Fixed(waiting, 3) + "% of a core, bare SDL_WaitEventTimeout " +
+                 Fixed(bare, 3) + "% (" + Fixed(bare > 0 ? waiting / bare : 0, 2) + "x); goal " +
+                 (x ? std::string("at most 0.3%") : std::string("at most 1.2x the bare program")) + ": " +
+                 Verdict(met));
 }
-BENCHMARK(BM_IdleKeyWait)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyWaitCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// A typist on another thread: a key every 20-60 ms as an SDL event, the
+// time it was made noted; read_key waits for a key and returns once it
+// has one. The latencies in ms, sorted.
+template <typename ReadKey>
+std::vector<double> Latencies(int keys, ReadKey read_key) {
+  std::atomic<int64_t> pushed_ns{0};
+  std::atomic<bool> read{true};
+  std::thread typist([&] {
+    std::mt19937 random(3);
+    for (int i = 0; i < keys; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 41));
+      while (!read.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      read = false;
+      SDL_Event event{};
+      event.type = SDL_TEXTINPUT;
+      std::strcpy(event.text.text, "k");
+      pushed_ns = SteadyNs();
+      SDL_PushEvent(&event);
+    }
+  });
+  std::vector<double> out;
+  for (int got = 0; got < keys; ++got) {
+    read_key();
+    out.push_back((SteadyNs() - pushed_ns.load()) / 1e6);
+    read = true;
+  }
+  typist.join();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+double P95(const std::vector<double>& v) { return v.empty() ? 0 : v[v.size() * 95 / 100]; }
+
+// Beside it, a bare program reading the same events with
+// SDL_WaitEventTimeout: where SDL itself looks for events only every
+// millisecond (the dummy driver), no program waiting with it does better.
+void BM_KeyLatency(benchmark::State& state) {
+  auto host = MakeHost();
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+  constexpr int kKeys = 200;
+  std::vector<double> latencies, bare;
+  for (auto _ : state) {
+    latencies = Latencies(kKeys, [&] {
+      while (host->pollKey().empty()) {
+      }
+    });
+    bare = Latencies(kKeys, [] {
+      SDL_Event event;
+      while (!(SDL_WaitEventTimeout(&event, 16) && event.type == SDL_TEXTINPUT)) {
+      }
+    });
+  }
+  const double p95 = P95(latencies), bare_p95 = P95(bare);
+  const bool met = p95 <= std::max(1.0, bare_p95 * 1.05);
+  state.counters["mean_ms"] = Mean(latencies);
+  state.counters["p95_ms"] = p95;
+  state.counters["max_ms"] = latencies.back();
+  state.counters["bare_p95_ms"] = bare_p95;
+  state.SetLabel("key latency (" + driver + "): mean " + Fixed(Mean(latencies), 3) + " ms, 95% within " +
+                 Fixed(p95, 3) + " ms, worst " + Fixed(latencies.back(), 3) + " ms; bare SDL_WaitEventTimeout: mean " +
+                 Fixed(Mean(bare), 3) + " ms, 95% within " + Fixed(bare_p95, 3) +
+                 " ms; goal 95% within 1 ms (or within the bare program's): " + Verdict(met));
+}
+BENCHMARK(BM_KeyLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
+}  // namespace glowtype::bench

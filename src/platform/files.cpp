@@ -123,17 +123,6 @@ std::string RandomTempName() {
 Files::Files(std::string currentDir, std::string dataDir)
     : currentDir_(std::move(currentDir)), dataDir_(std::move(dataDir)) {}
 
-std::optional<std::string> Files::resolve(const std::string& dir, std::string_view name) const {
-  if (dir.empty()) return std::nullopt;
-  std::error_code ec;
-  const fs::path exact = fs::path(dir) / std::string(name);
-  if (fs::is_regular_file(exact, ec)) return exact.string();
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameName(it->path().filename().string(), name) && it->is_regular_file(ec)) return it->path().string();
-  }
-  return std::nullopt;
-}
-
 std::string Files::read(std::string_view name, size_t maxBytes) {
   CheckPlainName(name);
   if (InSet(faults.missing, name)) throw DiskError("file not found");
@@ -209,6 +198,7 @@ void Files::write(std::string_view name, std::string_view bytes) {
     ::unlink(temp.c_str());
     throw DiskError("cannot close " + target.string());
   }
+  index_.forget(currentDir_);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     throw DiskError("cannot replace " + target.string());
@@ -245,6 +235,7 @@ void Files::remove(std::string_view name) {
   // As under DOS, a read-only file cannot be deleted.
   struct stat st {};
   if (::stat(path->c_str(), &st) == 0 && (st.st_mode & 0222) == 0) throw DiskError("access denied: " + *path);
+  index_.forget(currentDir_);
   if (::unlink(path->c_str()) != 0) throw DiskError("cannot delete " + *path);
 }
 

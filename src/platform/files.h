@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/disk_error.h"
+#include "platform/folder_index.h"
 
 namespace glowtype {
 
@@ -75,10 +76,13 @@ class Files {
 
  private:
   // The real path of a name in dir, matched without regard to case.
-  std::optional<std::string> resolve(const std::string& dir, std::string_view name) const;
+  std::optional<std::string> resolve(const std::string& dir, std::string_view name) {
+    return index_.find(dir, name);
+  }
 
   std::string currentDir_;
   std::string dataDir_;
+  FolderIndex index_;
 };
 
 }  // namespace glowtype

@@ -122,6 +122,12 @@ void FillBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
 
 void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int color, uint16_t pattern) {
   const uint8_t c = DrawnColor(color);
+  // A solid line sets what GraphLine sets (the one line rule), on its
+  // faster paths; the effects draw many long ones.
+  if (pattern == 0xFFFF) {
+    Finish(m, SolidLine(m.screen, x1, y1, x2, y2, c), drawcost::kLinePixelNs);
+    return;
+  }
   int64_t count = 0;
   uint8_t* pixels = m.screen.pixels.data();
   // Bit 15 for the first pixel of the line, starting again at every line.

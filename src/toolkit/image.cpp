@@ -1,6 +1,7 @@
 #include "toolkit/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -152,22 +153,36 @@ void PutImage(Machine& m, int x, int y, const std::vector<int16_t>& array, int s
   m.host.chargeDrawing(drawn * drawcost::kBlockPixelNs);
 }
 
-std::vector<uint8_t> BsaveData(std::string_view fileBytes) {
+namespace {
+
+// The data bytes of a BSAVE image within the file's bytes.
+std::string_view BsaveBytes(std::string_view fileBytes) {
   if (fileBytes.size() < kBsaveHeader) throw DiskError("BSAVE image too short");
   if (static_cast<uint8_t>(fileBytes[0]) != kBsaveMark) throw DiskError("not a BSAVE image");
   const size_t n = static_cast<uint8_t>(fileBytes[5]) | (static_cast<size_t>(static_cast<uint8_t>(fileBytes[6])) << 8);
   if (fileBytes.size() < kBsaveHeader + n) throw DiskError("BSAVE image shorter than its length");
-  const auto* data = reinterpret_cast<const uint8_t*>(fileBytes.data()) + kBsaveHeader;
-  return std::vector<uint8_t>(data, data + n);
+  return fileBytes.substr(kBsaveHeader, n);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BsaveData(std::string_view fileBytes) {
+  const std::string_view data = BsaveBytes(fileBytes);
+  return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 void LoadBsave(std::string_view fileBytes, int16_t* words, int wordCount) {
-  const std::vector<uint8_t> data = BsaveData(fileBytes);
+  const std::string_view data = BsaveBytes(fileBytes);
   if (wordCount < 0 || data.size() > 2 * static_cast<size_t>(wordCount))
     throw DiskError("BSAVE image larger than its array");
   // A byte copy from element 0: an odd length leaves the last word's high
-  // byte as it was.
-  for (size_t k = 0; k < data.size(); ++k) SetByteAt(words, static_cast<int64_t>(k), data[k]);
+  // byte as it was. Where words are stored low byte first, that is the
+  // memory's own order.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(words, data.data(), data.size());
+  } else {
+    for (size_t k = 0; k < data.size(); ++k) SetByteAt(words, static_cast<int64_t>(k), static_cast<uint8_t>(data[k]));
+  }
 }
 
 std::vector<uint8_t> MakeBsave(const int16_t* words, int wordCount) {

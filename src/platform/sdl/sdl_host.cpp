@@ -32,6 +32,8 @@ constexpr int64_t kSliceNs = 5'000'000;
 // window system more often costs more than it brings.
 constexpr int64_t kBusyPumpNs = 1'000'000;
 constexpr int64_t kMsNs = 1'000'000;
+// An idle wait lasts at most this many frames (100 ms).
+constexpr int64_t kIdleFrames = 6;
 constexpr int kAudioRate = 44100;
 constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
@@ -120,17 +122,16 @@ int64_t SdlHost::WallNs() {
 // ---- keys -----------------------------------------------------------------
 
 std::string SdlHost::pollKey() {
-  service();
-  if (keys_.empty()) {
-    // A program waiting for a key polls without pause; once that is all
-    // it does, the host sleeps on the window's events instead.
-    if (idle_.emptyPoll(screen_.changes))
-      idleWait();
-    else
-      charge(drawcost::kKeyTestNs);
+  // A program waiting for a key polls without pause; once that is all it
+  // does, the host sleeps on the window's events instead (and that wait
+  // takes the events in itself).
+  if (keys_.empty() && idle_.emptyPoll(screen_.changes)) {
+    idleWait();
     if (keys_.empty()) return {};
   } else {
+    service();
     charge(drawcost::kKeyTestNs);
+    if (keys_.empty()) return {};
   }
   idle_.keyRead();
   std::string key = std::move(keys_.front());
@@ -140,7 +141,11 @@ std::string SdlHost::pollKey() {
 
 void SdlHost::idleWait() {
   clock_.limitLag(wallNow());
-  int64_t target = clock_.nextFrame();
+  // Up to a frame boundary. Frames in which nothing is to be shown are
+  // slept through (a key or a window event wakes the host at once): each
+  // wake-up costs about what a frame's SDL_WaitEventTimeout costs a bare
+  // program, and a key wait should cost next to nothing.
+  int64_t target = clock_.nextFrame() + (kIdleFrames - 1) * kFrameNs;
   if (next_tick_ns_ > clock_.now_ns) target = std::min(target, next_tick_ns_);
   // A change drawn just before the loop began is still to be shown.
   if (screen_.changes != shown_changes_ || redraw_)
@@ -156,6 +161,7 @@ void SdlHost::idleWait() {
       handle(event);
       pumpEvents();
     }
+    last_pump_wall_ns_ = WallNs();
   }
   notifier_.alive(WallNs());
   clock_.idledUntil(target, wallNow());
@@ -364,11 +370,12 @@ void SdlHost::sleepUntil(int64_t target_ns) {
 double SdlHost::timer() {
   // A clock read is a poll too: a loop that waits for the clock to reach
   // a time sleeps like one that waits for a key.
-  service();
-  if (idle_.emptyPoll(screen_.changes))
+  if (idle_.emptyPoll(screen_.changes)) {
     idleWait();
-  else
+  } else {
+    service();
     charge(drawcost::kKeyTestNs);
+  }
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};

@@ -89,9 +89,9 @@ class SdlHost : public Host {
   // Moves the virtual clock by the cost of drawing or a key test; sleeps
   // it off once a millisecond of them has gathered.
   void charge(int64_t nanoseconds);
-  // A poll or clock read of an idle loop: blocks on the window's events up
-  // to the next frame boundary (or the BIOS clock's next tick, or a frame
-  // still to be shown), whichever comes first.
+  // A poll or clock read of an idle loop: blocks on the window's events
+  // until a frame is due to be shown, the BIOS clock ticks (when the loop
+  // reads it) or the sixth frame boundary comes, whichever is first.
   void idleWait();
   // Nanoseconds of the steady clock since the host started.
   int64_t wallNow() const { return WallNs() - clock_origin_ns_; }

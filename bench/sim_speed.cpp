@@ -1,0 +1,104 @@
+// How fast the simulated host plays, as virtual seconds per wall second:
+//   - a 100-line message whose font changes on every line (each change
+//     loads a font file) in a folder of 340 messages. Goal: 1000x or more.
+//   - a continuous QuickShow of three messages with pauses, lines at every
+//     speed and a Twister intermission. Goal: 3000x or more.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "message/message_file.h"
+#include "show/run_show.h"
+#include "timing_rig.h"
+
+namespace glowtype::bench {
+namespace {
+
+// The bytes of a one-line message file, to fill a folder with.
+std::string SmallMessageFile(const std::string& dir) {
+  Files files(dir, "");
+  auto b = std::make_unique<MessageBuffer>();
+  PrepareMessage(*b);
+  TextLine((*b)[kFirstLineRow], "HELLO", 1, 1);
+  writeMessageFile(files, *b, "SAMPLE");
+  std::ifstream in(dir + "/SAMPLE.MES", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(dir + "/SAMPLE.MES");
+  return bytes;
+}
+
+void FillFolder(const std::string& dir, int messages) {
+  const std::string bytes = SmallMessageFile(dir);
+  for (int i = 0; i < messages; ++i) std::ofstream(dir + "/MSG" + std::to_string(i) + ".MES", std::ios::binary) << bytes;
+}
+
+void BM_FontChangingMessageInAFullFolder(benchmark::State& state) {
+  TempFolder folder("full");
+  FillFolder(folder.path.string(), 340);
+  SimOptions options;
+  options.maxSeconds = 1e12;
+  SimHost host(options);
+  Program p(host, folder.path.string());
+  PrepareMessage(p.g->message);
+  constexpr int kLines = 100;
+  for (int i = 0; i < kLines; ++i)
+    TextLine(p.g->message[kFirstLineRow + i], "THE QUICK BROWN FOX!", 1, i % 5 + 1);
+  int64_t virtual_ns = 0, wall_ns = 0;
+  for (auto _ : state) {
+    const int64_t start = host.nowNs(), wall_start = SteadyNs();
+    PlayMessage(*p.g, kFirstLineRow + kLines - 1, 1);
+    wall_ns += SteadyNs() - wall_start;
+    virtual_ns += host.nowNs() - start;
+  }
+  const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
+  state.counters["times_real_time"] = speed;
+  state.counters["virtual_ms_per_play"] = virtual_ns / 1e6 / static_cast<double>(state.iterations());
+  state.SetLabel("sim speed, font change on every line, 340 messages in the folder: " + Fixed(speed, 0) +
+                 "x real time; goal 1000x or more: " + Verdict(speed >= 1000));
+}
+BENCHMARK(BM_FontChangingMessageInAFullFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WriteShowMessage(Files& files, const std::string& name, int color) {
+  auto b = std::make_unique<MessageBuffer>();
+  PrepareMessage(*b);
+  for (int i = 0; i < 4; ++i)
+    TextLine((*b)[kFirstLineRow + i], name + " LINE " + std::to_string(i + 1), 1 + i, color);
+  PauseLine((*b)[kFirstLineRow + 4], 5);
+  writeMessageFile(files, *b, name);
+}
+
+void BM_ContinuousShow(benchmark::State& state) {
+  TempFolder folder("show");
+  Files files(folder.path.string(), GLOWTYPE_DATA_DIR);
+  for (int i = 1; i <= 3; ++i) WriteShowMessage(files, "MSG" + std::to_string(i), i);
+  int64_t virtual_ns = 0, wall_ns = 0;
+  for (auto _ : state) {
+    const int64_t wall_start = SteadyNs();
+    SimOptions options;
+    options.maxSeconds = 3600;  // an hour of show, then the run's end
+    SimHost host(options);
+    Machine m(host, files);
+    auto g = std::make_unique<Glowtype>(m);
+    g->show.repeatMode = 1;
+    g->show.displayOrder = 1;
+    g->show.messageCount = 3;
+    g->show.delaySeconds = 20;
+    g->show.intermissionType = 8;
+    g->showList = {"", "MSG1", "MSG2", "MSG3"};
+    try {
+      RunShow(*g);
+    } catch (const HostShutdown&) {
+    }
+    virtual_ns += host.nowNs();
+    wall_ns += SteadyNs() - wall_start;
+  }
+  const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
+  state.counters["times_real_time"] = speed;
+  state.SetLabel("sim speed, continuous show: " + Fixed(speed, 0) + "x real time; goal 3000x or more: " +
+                 Verdict(speed >= 3000));
+}
+BENCHMARK(BM_ContinuousShow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace glowtype::bench

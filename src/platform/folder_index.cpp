@@ -1,0 +1,76 @@
+#include "platform/folder_index.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace glowtype {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+std::optional<std::string> FolderIndex::find(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::nullopt;
+  const fs::path folder(dir);
+  for (const std::string& tried : {std::string(name), Upper(name), Lower(name)})
+    if (IsRegularFile(folder / tried)) return (folder / tried).string();
+
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    folders_.erase(dir);
+    return std::nullopt;
+  }
+  Listing& listing = folders_[dir];
+  if (!listing.trusted || !Same(listing.mtime, st.st_mtim)) {
+    // The file system stamps changes with a coarse clock: a listing made
+    // after that clock has passed the folder's stamp sees every change
+    // that could still carry it.
+    timespec started{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &started);
+    ++walks_;
+    listing.byUpperName.clear();
+    listing.mtime = st.st_mtim;
+    listing.trusted = Before(st.st_mtim, started);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code e2;
+      if (!it->is_regular_file(e2)) continue;
+      const std::string file = it->path().filename().string();
+      auto [place, added] = listing.byUpperName.try_emplace(Upper(file), file);
+      if (!added && file < place->second) place->second = file;
+    }
+  }
+  const auto hit = listing.byUpperName.find(Upper(name));
+  if (hit == listing.byUpperName.end()) return std::nullopt;
+  return (folder / hit->second).string();
+}
+
+}  // namespace glowtype

@@ -1,0 +1,46 @@
+// Finds a file of a folder by its name without regard to case, as DOS
+// does. A name in the case it was given, in upper case or in lower case is
+// tried first; only a name in mixed case needs the folder's listing, and
+// that listing is kept until the folder changes (its modification time),
+// so a program that asks for the same files again and again does not walk
+// a full folder every time.
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace glowtype {
+
+class FolderIndex {
+ public:
+  // The path of the regular file of dir whose name matches name without
+  // regard to case, or nullopt. Of several such files, the one whose name
+  // is given exactly, else in upper case, else in lower case, else the
+  // first by name.
+  std::optional<std::string> find(const std::string& dir, std::string_view name);
+
+  // Drops what is known of dir (after the program changed it itself).
+  void forget(const std::string& dir) { folders_.erase(dir); }
+
+  // How many times a folder was walked (for tests).
+  int walks() const { return walks_; }
+
+ private:
+  struct Listing {
+    timespec mtime{};
+    // Whether the listing may be used again: not when the folder changed
+    // within the clock tick of the walk, as a later change in that same
+    // tick would leave its modification time as it was.
+    bool trusted = false;
+    std::unordered_map<std::string, std::string> byUpperName;  // upper-case name -> file name
+  };
+
+  std::map<std::string, Listing, std::less<>> folders_;
+  int walks_ = 0;
+};
+
+}  // namespace glowtype
