@@ -64,6 +64,7 @@ class WatchingHost : public Host {
     inner_.chargeDrawing(nanoseconds);
     charges.push_back({clock_(), nanoseconds});
   }
+  LocalTime localTime() override { return inner_.localTime(); }
   uint32_t randomSeed() override { return inner_.randomSeed(); }
   Screen& screen() override { return inner_.screen(); }
 

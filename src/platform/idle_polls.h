@@ -11,8 +11,10 @@ namespace glowtype {
 
 struct IdlePolls {
   // A loop is idle from this many empty polls in a row on, with nothing
-  // drawn and no wait between them.
-  static constexpr int kIdleAfter = 8;
+  // drawn and no wait between them: 10 ms of key tests. Short loops that
+  // poll a fixed number of times (the title screen reads the keyboard 100
+  // times to empty it) stay busy and take what they took on the machine.
+  static constexpr int kIdleAfter = 500;
 
   int empty_in_row = 0;
   uint64_t changes_seen = 0;  // the screen's change counter at the last poll

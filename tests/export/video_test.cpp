@@ -132,20 +132,22 @@ TEST(VideoFilm, EachPictureIsCloseToTheSimCaptureAndTheLengthIsExact) {
   }
 }
 
-// Zero crossings of one stretch of sound, as a frequency.
+// Zero crossings of one stretch of sound, as a frequency: half-periods
+// from the first crossing to the last, so that the coder's ringing before
+// and after a note does not count as part of it.
 double Pitch(const std::vector<float>& s, size_t from, size_t to, int rate) {
   int crossings = 0;
+  size_t first = 0, last = 0;
   bool up = s[from] > 0;
   for (size_t i = from; i < to; ++i) {
-    if (up && s[i] < -0.1f) {
-      up = false;
-      ++crossings;
-    } else if (!up && s[i] > 0.1f) {
-      up = true;
-      ++crossings;
+    if ((up && s[i] < -0.1f) || (!up && s[i] > 0.1f)) {
+      up = !up;
+      if (crossings++ == 0) first = i;
+      last = i;
     }
   }
-  return crossings / 2.0 / (static_cast<double>(to - from) / rate);
+  if (crossings < 2) return 0;
+  return (crossings - 1) / 2.0 / (static_cast<double>(last - first) / rate);
 }
 
 TEST(VideoFilm, TheSoundHoldsStepSixsTuneAndTheSameFilmGivesTheSameBytes) {

@@ -36,19 +36,27 @@ std::string Play(const std::string& events) {
   return out;
 }
 
+std::string Repeat(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
 TEST(IdlePolls, OnlyARunOfEmptyPollsIsIdle) {
+  const int n = IdlePolls::kIdleAfter;
+  const std::string busy = Repeat(".", n - 1);  // the polls of a row before it is idle
   struct Case {
     const char* name;
-    const char* events;
-    const char* want;
+    std::string events, want;
   } cases[] = {
-      {"a key wait", "eeeeeeeeeee", ".......IIII"},
-      {"a wait between every poll (PAUSE)", "wewewewewewewewewewe", ".........."},
-      {"drawing between the polls (letters)", "ewewewewewewewewewew", ".........."},
-      {"a wait breaks the run", "eeeeeeeeweeeeeeeeee", ".......I.......III"},
-      {"a key read breaks the run", "eeeeeeeekeeeeeeee", ".......I.......I"},
-      {"a palette write breaks the run", "eeeeeeeeepeeeeeeee", ".......II.......I"},
-      {"a fade: palette writes between polls", "epepepepepepepepepep", ".........."},
+      {"a key wait", Repeat("e", n + 3), busy + "IIII"},
+      {"a wait between every poll (PAUSE)", Repeat("ew", 2 * n), Repeat(".", 2 * n)},
+      {"drawing between the polls (letters)", Repeat("we", 2 * n), Repeat(".", 2 * n)},
+      {"a fixed count of polls shorter than a row (emptying the keyboard)", Repeat("e", 100), Repeat(".", 100)},
+      {"a wait breaks the row", Repeat("e", n) + "w" + Repeat("e", n + 1), busy + "I" + busy + "II"},
+      {"a key read breaks the row", Repeat("e", n) + "k" + Repeat("e", n), busy + "I" + busy + "I"},
+      {"a palette write breaks the row", Repeat("e", n + 1) + "p" + Repeat("e", n), busy + "II" + busy + "I"},
+      {"a fade: palette writes between polls", Repeat("ep", 2 * n), Repeat(".", 2 * n)},
   };
   for (const Case& c : cases) EXPECT_EQ(Play(c.events), c.want) << c.name;
 }

@@ -58,16 +58,16 @@ int TitleWavePixels(const SimResult& r) {
   return startup::CountColor(r, b.x1, b.y1, b.x2, b.y2, 15) + startup::CountColor(r, b.x1, b.y1, b.x2, b.y2, 7);
 }
 
-// One pass of the drawing takes about 1.06 s (from 0.1 s to 1.16 s here);
-// then the drawing rests for 3 s before the wave starts again (at 4.16 s),
+// One pass of the drawing takes about 1.06 s (from 0.01 s to 1.07 s here);
+// then the drawing rests for 3 s before the wave starts again (at 4.05 s),
 // and a key in the rest is handled at once without ending it.
 TEST_F(StartupMenu, TheDrawingRestsThreeSecondsBetweenPasses) {
   folder.writeFile("config.dat", startup::kDefaultConfig);
   EXPECT_GT(TitleWavePixels(folder.run("wait:1000 stop")), 0);
-  EXPECT_EQ(TitleWavePixels(folder.run("wait:1300 stop")), 0);
-  EXPECT_EQ(TitleWavePixels(folder.run("wait:4050 stop")), 0);
-  EXPECT_GT(TitleWavePixels(folder.run("wait:4300 stop")), 0);
-  const auto r = folder.run("wait:2000 Down \"x\" wait:1500 stop");
+  EXPECT_EQ(TitleWavePixels(folder.run("wait:1200 stop")), 0);
+  EXPECT_EQ(TitleWavePixels(folder.run("wait:3900 stop")), 0);
+  EXPECT_GT(TitleWavePixels(folder.run("wait:4200 stop")), 0);
+  const auto r = folder.run("wait:2000 Down \"x\" wait:1200 stop");
   EXPECT_EQ(startup::HighlightedItem(r), 2);
   EXPECT_EQ(TitleWavePixels(r), 0);  // the ignored key did not end the rest
 }
