@@ -145,7 +145,7 @@ std::string Files::readData(std::string_view name, size_t maxBytes) {
   return ReadWhole(*path, maxBytes);
 }
 
-void Files::write(std::string_view name, std::string_view bytes) {
+void Files::write(std::string_view name, std::string_view bytes, unsigned newFileMode) {
   CheckPlainName(name);
   const auto existing = resolve(currentDir_, name);
   const fs::path target = existing ? fs::path(*existing) : fs::path(currentDir_) / std::string(name);
@@ -159,12 +159,14 @@ void Files::write(std::string_view name, std::string_view bytes) {
   if (replacing && (old.st_mode & 0222) == 0) throw DiskError("access denied: " + target.string());
 
   // A fresh name that nobody could have prepared: O_EXCL with O_NOFOLLOW
-  // never opens a file or a link already there.
+  // never opens a file or a link already there. A new file gets
+  // newFileMode less the umask; a replacement the permissions of the file
+  // it replaces.
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
     temp = fs::path(currentDir_) / RandomTempName();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : newFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw DiskError("cannot create " + target.string());
@@ -175,7 +177,6 @@ void Files::write(std::string_view name, std::string_view bytes) {
     ::unlink(temp.c_str());
     throw DiskError(std::string(what) + " " + target.string());
   };
-  // The replacement keeps the permissions of the file it replaces.
   if (replacing) ::fchmod(fd, old.st_mode & 07777);
   size_t done = 0;
   while (done < bytes.size()) {

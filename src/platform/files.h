@@ -53,7 +53,8 @@ class Files {
   // Creates or replaces a file of the current directory, atomically; the
   // file is created under the name as given when none matches it, else the
   // existing file (whatever its case) is replaced.
-  void write(std::string_view name, std::string_view bytes);
+  // newFileMode: the permissions of a file that did not exist before.
+  void write(std::string_view name, std::string_view bytes, unsigned newFileMode = 0644);
   // True when the file can be opened for reading (DOS FileExists).
   bool exists(std::string_view name);
   // Deletes a file of the current directory; a read-only one stays.

@@ -44,6 +44,22 @@ void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height,
   if (std::fclose(f) != 0) throw DiskError("cannot write " + path);
 }
 
+std::string EncodePngRgb(const std::vector<uint8_t>& rgb, int width, int height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) throw DiskError("cannot make a PNG");
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr))
+    throw DiskError("cannot make a PNG");
+  out.resize(size);
+  return out;
+}
+
 void WritePng(const Screen& screen, const std::string& path) {
   std::vector<uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
   WritePngIndices(indices, kScreenWidth, kScreenHeight, screen.dac, path);

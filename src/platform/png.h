@@ -19,6 +19,9 @@ void WritePng(const Screen& screen, const std::string& path);
 void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height, const Palette& palette,
                      const std::string& path);
 
+// An 8-bit RGB PNG in memory of width x height pixels given as RGB triples.
+std::string EncodePngRgb(const std::vector<uint8_t>& rgb, int width, int height);
+
 // Decodes a 640x480 PNG held in memory into RGB triples. Throws DiskError
 // for a file that is not a readable PNG of that size, judged by its header
 // before anything is decoded.

@@ -282,7 +282,9 @@ void PlayerStopPath(Glowtype& g) {
   FillScreen(g, 0);
 }
 
-PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode) {
+PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode) { return PlayMessage(g, lastRow, showMode, {}); }
+
+PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<void()>& beforeEndClear) {
   (void)showMode;  // both modes play the same way; the caller decides what follows
   PlayState state;
   RestoreDefaultPalette(g.m);
@@ -293,6 +295,7 @@ PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode) {
   const int last = std::min(lastRow, kLastLineRow);
   for (int r = kFirstLineRow; r <= last; ++r)
     if (!player.playRow(r)) return PlayEnd::Stopped;
+  if (beforeEndClear) beforeEndClear();
 
   state.lineY = 0;
   state.releaseTitles();

@@ -2,6 +2,8 @@
 // designed in the editor.
 #pragma once
 
+#include <functional>
+
 #include "frame/state.h"
 
 namespace glowtype {
@@ -15,6 +17,10 @@ enum class PlayEnd {
 // message once and says how it ended; the caller decides what follows (the
 // editor plays it again, the show goes on to its next step).
 PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode);
+// The same, and when the message plays to its end, beforeEndClear is
+// called with the screen as the last line left it, just before the
+// end-of-message clear (the still picture of a message).
+PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<void()>& beforeEndClear);
 
 // The stop path: the pressed key has been dropped already; ensures the
 // graphics mode, restores the default palette, screenVisible = 1, fills

@@ -1,0 +1,17 @@
+// The real machine's clock and random source, for the programs beside the
+// sign (the web program's sessions and logins); the program on the hosts
+// never reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace glowtype {
+
+// Milliseconds of a clock that never goes back (not the time of day).
+int64_t MonotonicMs();
+// n bytes from the kernel's random source; throws std::runtime_error when
+// it cannot give them.
+std::string SystemRandomBytes(size_t n);
+
+}  // namespace glowtype

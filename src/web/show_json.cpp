@@ -1,0 +1,166 @@
+#include "web/show_json.h"
+
+#include <cstdio>
+
+#include "sign/schedule.h"
+#include "toolkit/strings.h"
+#include "web/message_json.h"
+
+namespace glowtype {
+
+using nlohmann::json;
+
+namespace {
+
+int Field(const json& j, const char* name, int lo, int hi, int fallback = 0) {
+  if (!j.contains(name)) return fallback;
+  const json& v = j[name];
+  if (!v.is_number_integer() || v.get<int64_t>() < lo || v.get<int64_t>() > hi)
+    throw BadRequest(std::string(name) + " must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi));
+  return v.get<int>();
+}
+
+std::string Clock(int minutes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+  return text;
+}
+
+const char* const kDayNames[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// Days as the file writes them: "*", a range "Mon-Fri" or a list.
+std::string DaysText(unsigned days) {
+  if ((days & 127) == 127) return "*";
+  std::string out;
+  for (int d = 0; d < 7;) {
+    if (!(days & (1u << d))) {
+      ++d;
+      continue;
+    }
+    int e = d;
+    while (e + 1 < 7 && (days & (1u << (e + 1)))) ++e;
+    if (!out.empty()) out += ",";
+    out += kDayNames[d];
+    if (e > d) out += std::string("-") + kDayNames[e];
+    d = e + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+json ShowToJson(const ShowSettings& s, const ShowList& list) {
+  json names = json::array();
+  for (size_t i = 1; i < list.size(); ++i) names.push_back(list[i]);
+  return {{"repeat", s.repeatMode == 2 ? "timed" : s.repeatMode == 3 ? "counted" : "continuous"},
+          {"order", s.displayOrder == 2 ? "alphabetical" : "random"},
+          {"times", s.timesToShow},
+          {"hours", s.timedHours},
+          {"minutes", s.timedMinutes},
+          {"delayMinutes", s.delayMinutes},
+          {"delaySeconds", s.delaySeconds},
+          {"intermission", s.intermissionType},
+          {"messages", names}};
+}
+
+void ShowFromJson(const json& j, ShowSettings& s, ShowList& list) {
+  if (!j.is_object()) throw BadRequest("the show is not a JSON object");
+  s = ShowSettings{};
+  const std::string repeat = j.value("repeat", "continuous");
+  const std::string order = j.value("order", "random");
+  if (repeat == "continuous") s.repeatMode = 1;
+  else if (repeat == "timed") s.repeatMode = 2;
+  else if (repeat == "counted") s.repeatMode = 3;
+  else throw BadRequest("repeat must be continuous, timed or counted");
+  if (order == "random") s.displayOrder = 1;
+  else if (order == "alphabetical") s.displayOrder = 2;
+  else throw BadRequest("order must be random or alphabetical");
+  if (s.repeatMode == 2) {
+    s.timedHours = static_cast<int16_t>(Field(j, "hours", 0, 999));
+    s.timedMinutes = static_cast<int16_t>(Field(j, "minutes", 0, 59));
+    if (s.timedHours == 0 && s.timedMinutes == 0) throw BadRequest("a timed show runs at least one minute");
+  }
+  if (s.repeatMode == 3) {
+    s.timesToShow = static_cast<int16_t>(Field(j, "times", 1, 9999, 0));
+    if (s.timesToShow == 0) throw BadRequest("a counted show plays at least one message");
+  }
+  s.delayMinutes = static_cast<int16_t>(Field(j, "delayMinutes", 0, 999));
+  s.delaySeconds = static_cast<int16_t>(Field(j, "delaySeconds", 0, 59));
+  const bool delay = s.delayMinutes != 0 || s.delaySeconds != 0;
+  s.intermissionType = static_cast<int16_t>(delay ? Field(j, "intermission", 1, 9, 1) : 0);
+  const json names = j.value("messages", json::array());
+  if (!names.is_array() || names.empty()) throw BadRequest("a show plays at least one message");
+  if (names.size() > static_cast<size_t>(kShowListCapacity)) throw BadRequest("a show plays at most 355 messages");
+  list.assign(1, "");
+  for (const json& n : names) {
+    if (!n.is_string() || !IsValidMessageName(n.get<std::string>()))
+      throw BadRequest("the show names something that is not a message name");
+    list.push_back(UpperCase(n.get<std::string>()));
+  }
+  s.messageCount = static_cast<int16_t>(list.size() - 1);
+}
+
+json ScheduleToJson(const std::string& text) {
+  const Schedule schedule = ParseSchedule(text);
+  json rows = json::array(), errors = json::array();
+  for (const ScheduleRow& r : schedule.rows) {
+    json days = json::array();
+    for (int d = 0; d < 7; ++d)
+      if (r.days & (1u << d)) days.push_back(d);
+    rows.push_back({{"line", r.line}, {"days", days}, {"from", Clock(r.from_min)}, {"to", Clock(r.to_min)},
+                    {"show", r.show}});
+  }
+  for (const ScheduleError& e : schedule.errors) errors.push_back({{"line", e.line}, {"reason", e.reason}});
+  return {{"text", text}, {"rows", rows}, {"errors", errors}};
+}
+
+std::string ScheduleTextFromJson(const json& body) {
+  if (!body.is_object()) throw BadRequest("the schedule is not a JSON object");
+  if (body.contains("text")) {
+    if (!body["text"].is_string()) throw BadRequest("text is not a text");
+    return body["text"].get<std::string>();
+  }
+  const json rows = body.value("rows", json::array());
+  if (!rows.is_array()) throw BadRequest("rows is not a list");
+  std::string text;
+  for (const json& r : rows) {
+    if (!r.is_object()) throw BadRequest("a row is not an object");
+    unsigned days = 0;
+    for (const json& d : r.value("days", json::array())) {
+      if (!d.is_number_integer() || d.get<int>() < 0 || d.get<int>() > 6) throw BadRequest("days are 0 (Mon) to 6 (Sun)");
+      days |= 1u << d.get<int>();
+    }
+    auto word = [&](const char* name) {
+      const std::string v = r.value(name, "");
+      // One word each, so a row stays one rule of the file.
+      for (char c : v)
+        if (static_cast<unsigned char>(c) <= ' ') throw BadRequest(std::string(name) + " holds a blank");
+      return v.empty() ? std::string("?") : v;
+    };
+    text += (days ? DaysText(days) : std::string("?")) + " " + word("from") + " " + word("to") + " " + word("show") + "\n";
+  }
+  return text;
+}
+
+json StatusToJson(const std::string& text) {
+  if (text.empty()) return {{"state", "unknown"}};
+  json out = json::object();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const size_t colon = line.find(':'); colon != std::string::npos) {
+      const std::string key = TrimBlanks(line.substr(0, colon));
+      if (key == "state" || key == "show" || key == "message" || key == "since")
+        out[key] = TrimBlanks(line.substr(colon + 1));
+    }
+    pos = end + 1;
+  }
+  if (!out.contains("state")) out["state"] = "unknown";
+  return out;
+}
+
+}  // namespace glowtype

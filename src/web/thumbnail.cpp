@@ -1,0 +1,57 @@
+#include "web/thumbnail.h"
+
+#include <memory>
+
+#include "frame/state.h"
+#include "frame/title_menu.h"
+#include "platform/files.h"
+#include "platform/png.h"
+#include "platform/sim/sim_host.h"
+#include "player/player.h"
+
+namespace glowtype {
+
+namespace {
+
+// Each output pixel is the mean of a 2x2 block, so one-pixel strokes
+// stay visible at half size.
+std::string HalfSizePng(const Screen& screen) {
+  const int w = kScreenWidth / 2, h = kScreenHeight / 2;
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const DacColor& d = screen.dac[screen.at(2 * x + dx, 2 * y + dy) & 15];
+            const int v = c == 0 ? d.red : c == 1 ? d.green : d.blue;
+            sum += v * 255 / 63;
+          }
+        rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<uint8_t>(sum / 4);
+      }
+  return EncodePngRgb(rgb, w, h);
+}
+
+}  // namespace
+
+std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
+  SimOptions options;
+  options.maxSeconds = 3600;
+  auto host = std::make_unique<SimHost>(options);
+  host->screen().setGraphicsMode();
+  Files files(source.folder, source.dataDir);
+  Machine machine(*host, files);
+  machine.random.seed(host->randomSeed());
+  auto g = std::make_unique<Glowtype>(machine);
+  FillFadeReference(g->fadeTable);
+  g->message = message;
+  std::unique_ptr<Screen> still;
+  try {
+    PlayMessage(*g, lastRow, 1, [&] { still = std::make_unique<Screen>(host->screen()); });
+  } catch (const HostShutdown&) {
+  }
+  return HalfSizePng(still ? *still : host->screen());
+}
+
+}  // namespace glowtype

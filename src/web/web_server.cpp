@@ -1,0 +1,421 @@
+#include "web/web_server.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "message/message_file.h"
+#include "message/message_parse.h"
+#include "platform/files.h"
+#include "platform/real_clock.h"
+#include "show/quickshow_file.h"
+#include "sign/schedule.h"
+#include "toolkit/strings.h"
+#include "web/auth.h"
+#include "web/message_json.h"
+#include "web/show_json.h"
+#include "web/thumbnail.h"
+
+namespace glowtype {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kCookieName = "glowtype_session";
+constexpr const char* kTokenHeader = "X-Glowtype-Token";
+
+// A refusal: the HTTP status and the reason the page shows.
+struct Refusal {
+  int status;
+  std::string reason;
+};
+
+void SendJson(httplib::Response& res, const json& body, int status = 200) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+void SendError(httplib::Response& res, int status, const std::string& reason) {
+  SendJson(res, {{"error", reason}}, status);
+}
+
+std::string CookieValue(const httplib::Request& req, const std::string& name) {
+  const std::string cookies = req.get_header_value("Cookie");
+  size_t pos = 0;
+  while (pos < cookies.size()) {
+    size_t end = cookies.find(';', pos);
+    if (end == std::string::npos) end = cookies.size();
+    std::string item = TrimBlanks(cookies.substr(pos, end - pos));
+    if (item.starts_with(name + "=")) return item.substr(name.size() + 1);
+    pos = end + 1;
+  }
+  return "";
+}
+
+std::string MessageFile(const std::string& name) { return UpperCase(name) + ".MES"; }
+
+// A name from a request is only ever used as a message name by the
+// program's rule (or a show file name), so no request reaches outside the
+// folder.
+std::string CheckedMessageName(const std::string& name) {
+  if (!IsValidMessageName(name))
+    throw Refusal{400, "\"" + name + "\" is not a message name (1 to 8 letters, digits or - _ ! @ # &)"};
+  return UpperCase(name);
+}
+
+std::string CheckedShowFile(const std::string& name) {
+  if (!IsValidShowFileName(name)) throw Refusal{400, "\"" + name + "\" is not a show file (fileconf.dat or NAME.SHW)"};
+  return UpperCase(name) == "FILECONF.DAT" ? std::string(kQuickShowFile) : UpperCase(name);
+}
+
+json ParseBody(const httplib::Request& req, size_t limit) {
+  if (req.body.size() > limit) throw Refusal{413, "the request is too large"};
+  try {
+    return json::parse(req.body);
+  } catch (const json::parse_error&) {
+    throw Refusal{400, "the request is not JSON"};
+  }
+}
+
+}  // namespace
+
+class WebApp {
+ public:
+  explicit WebApp(const WebConfig& config)
+      : config_(config), files_(config.folder, ""), page_(config.dataDir + "/web", ""), sessions_(config.passwordHash) {}
+
+  void install(httplib::Server& s);
+
+ private:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  enum class Access { Open, Read, Change };
+
+  // Wraps a route: the checks of its access, one lock over the folder,
+  // and every failure as a JSON error.
+  httplib::Server::Handler route(Access access, Handler handler) {
+    return [this, access, handler](const httplib::Request& req, httplib::Response& res) {
+      try {
+        check(req, access);
+        handler(req, res);
+      } catch (const Refusal& r) {
+        SendError(res, r.status, r.reason);
+      } catch (const BadRequest& e) {
+        SendError(res, 400, e.what());
+      } catch (const DiskError& e) {
+        SendError(res, 500, e.what());
+      } catch (const json::exception& e) {
+        SendError(res, 400, e.what());
+      }
+    };
+  }
+
+  void check(const httplib::Request& req, Access access) {
+    checkHost(req);
+    if (access == Access::Open) return;
+    if (access == Access::Read && !sessions_.passwordRequired()) return;
+    const auto token = sessions_.tokenOf(CookieValue(req, kCookieName), MonotonicMs());
+    if (!token) throw Refusal{401, "log in first"};
+    if (access != Access::Change) return;
+    if (!SameSecret(req.get_header_value(kTokenHeader), *token)) throw Refusal{403, "the request has no valid token"};
+    // The page's own origin only: no other site's page can make the
+    // browser change the sign.
+    const std::string origin = req.get_header_value("Origin");
+    if (origin != "http://" + req.get_header_value("Host")) throw Refusal{403, "the request comes from another site"};
+  }
+
+  // On the loopback the Host must be one of its own names, so that a
+  // page of another site whose name resolves to 127.0.0.1 is refused.
+  void checkHost(const httplib::Request& req) {
+    if (!config_.loopback) return;
+    const std::string host = req.get_header_value("Host");
+    const std::string port = ":" + std::to_string(config_.port);
+    for (const std::string& name : {std::string("127.0.0.1"), std::string("localhost"), std::string("[::1]"),
+                                    config_.listenHost})
+      if (host == name + port) return;
+    throw Refusal{403, "unknown host name " + host};
+  }
+
+  void logChange(const httplib::Request& req, const std::string& what, const std::string& file) {
+    std::fprintf(stderr, "glowtype-web: %s %s %s\n", req.remote_addr.c_str(), what.c_str(), file.c_str());
+  }
+
+  std::string readFile(const std::string& file) {
+    std::lock_guard lock(folder_);
+    if (!files_.exists(file)) throw Refusal{404, "there is no " + file};
+    return files_.read(file);
+  }
+  void writeFile(const httplib::Request& req, const std::string& file, const std::string& bytes) {
+    {
+      std::lock_guard lock(folder_);
+      files_.write(file, bytes);
+    }
+    logChange(req, "wrote", file);
+  }
+
+  std::string thumbnailOf(const std::string& bytes, const std::string& file) {
+    const size_t key = std::hash<std::string>{}(bytes);
+    {
+      std::lock_guard lock(cache_);
+      if (auto it = thumbnails_.find(file); it != thumbnails_.end() && it->second.first == key) return it->second.second;
+    }
+    auto buffer = std::make_unique<MessageBuffer>();
+    const int lastRow = ParseMessageForPlayer(bytes, file, *buffer);
+    std::string png = MessageThumbnailPng(*buffer, lastRow, {config_.folder, config_.dataDir});
+    std::lock_guard lock(cache_);
+    if (thumbnails_.size() > 512) thumbnails_.clear();
+    thumbnails_[file] = {key, png};
+    return png;
+  }
+
+  void servePage(httplib::Server& s, const std::string& path, const std::string& file, const std::string& type) {
+    s.Get(path, route(Access::Open, [this, file, type](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page_.read(file), type);
+          }));
+  }
+
+  void messageRoutes(httplib::Server& s);
+  void showRoutes(httplib::Server& s);
+  void sessionRoutes(httplib::Server& s);
+
+  WebConfig config_;
+  Files files_;
+  Files page_;
+  Sessions sessions_;
+  std::mutex folder_;
+  std::mutex cache_;
+  std::map<std::string, std::pair<size_t, std::string>> thumbnails_;
+};
+
+void WebApp::sessionRoutes(httplib::Server& s) {
+  auto sessionJson = [this](const Sessions::Opened& o) {
+    return json{{"loggedIn", true}, {"token", o.token}, {"passwordRequired", sessions_.passwordRequired()}};
+  };
+  auto setCookie = [](httplib::Response& res, const std::string& id) {
+    res.set_header("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Strict");
+  };
+  // Without a password the page gets its session by asking; the token can
+  // only be read by a page of this origin.
+  s.Get("/api/session", route(Access::Open, [=, this](const httplib::Request& req, httplib::Response& res) {
+          const std::string id = CookieValue(req, kCookieName);
+          if (auto token = sessions_.tokenOf(id, MonotonicMs())) {
+            SendJson(res, sessionJson({id, *token}));
+          } else if (!sessions_.passwordRequired()) {
+            const auto o = sessions_.open(MonotonicMs());
+            setCookie(res, o.id);
+            SendJson(res, sessionJson(o));
+          } else {
+            SendJson(res, {{"loggedIn", false}, {"passwordRequired", true}});
+          }
+        }));
+  s.Post("/api/login", route(Access::Open, [=, this](const httplib::Request& req, httplib::Response& res) {
+           const json body = ParseBody(req, 4096);
+           if (req.get_header_value("Origin") != "http://" + req.get_header_value("Host"))
+             throw Refusal{403, "the request comes from another site"};
+           const std::string password = body.value("password", "");
+           const auto attempt = sessions_.login(req.remote_addr, password, MonotonicMs());
+           if (attempt.retryAfterMs > 0) {
+             res.set_header("Retry-After", std::to_string((attempt.retryAfterMs + 999) / 1000));
+             throw Refusal{429, "too many failed logins; try again in a moment"};
+           }
+           if (!attempt.session) {
+             std::fprintf(stderr, "glowtype-web: %s failed to log in\n", req.remote_addr.c_str());
+             throw Refusal{403, "wrong password"};
+           }
+           setCookie(res, attempt.session->id);
+           SendJson(res, sessionJson(*attempt.session));
+         }));
+  s.Post("/api/logout", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+           sessions_.close(CookieValue(req, kCookieName));
+           res.set_header("Set-Cookie", std::string(kCookieName) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
+           SendJson(res, {{"loggedIn", false}});
+         }));
+}
+
+void WebApp::messageRoutes(httplib::Server& s) {
+  s.Get("/api/messages", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          json list = json::array();
+          std::lock_guard lock(folder_);
+          for (const DirEntry& e : files_.list("*.MES")) {
+            const std::string name = e.name.substr(0, e.name.size() - 4);
+            if (!IsValidMessageName(name) || (e.attribute & 16)) continue;
+            const std::string bytes = files_.read(e.name);
+            const int n = ParseInt(std::string_view(bytes).substr(0, bytes.find('\r')));
+            list.push_back({{"name", name}, {"lines", std::max(0, n - 6)}, {"bytes", bytes.size()}});
+          }
+          SendJson(res, list);
+        }));
+  s.Get(R"(/api/messages/([^/]+))", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+          auto buffer = std::make_unique<MessageBuffer>();
+          int lastRow = 0;
+          try {
+            lastRow = ParseMessageForEditor(readFile(file), file, *buffer);
+          } catch (const DiskError& e) {
+            throw Refusal{422, std::string("the editor cannot read it: ") + e.what()};
+          }
+          SendJson(res, MessageToJson(*buffer, lastRow));
+        }));
+  s.Put(R"(/api/messages/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+          const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));
+          const std::string bytes = formatMessageFile(*buffer);
+          writeFile(req, file, bytes);
+          SendJson(res, {{"name", file.substr(0, file.size() - 4)}, {"bytes", bytes.size()}});
+        }));
+  s.Delete(R"(/api/messages/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+             const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+             {
+               std::lock_guard lock(folder_);
+               if (!files_.exists(file)) throw Refusal{404, "there is no " + file};
+               files_.remove(file);
+             }
+             logChange(req, "deleted", file);
+             SendJson(res, {{"deleted", file}});
+           }));
+  s.Get(R"(/api/messages/([^/]+)/raw)", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+          res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
+          res.set_content(readFile(file), "application/octet-stream");
+        }));
+  // An upload is taken when the player's own reader takes it.
+  s.Put(R"(/api/messages/([^/]+)/raw)", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+          if (req.body.size() > kMaxMessageFileBytes) throw Refusal{413, "a message file is at most 100 KB"};
+          auto buffer = std::make_unique<MessageBuffer>();
+          try {
+            ParseMessageForPlayer(req.body, file, *buffer);
+          } catch (const DiskError& e) {
+            throw Refusal{422, std::string("the player refuses it: ") + e.what()};
+          }
+          writeFile(req, file, req.body);
+          SendJson(res, {{"name", file.substr(0, file.size() - 4)}, {"bytes", req.body.size()}});
+        }));
+  s.Get(R"(/api/messages/([^/]+)/thumbnail\.png)",
+        route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+          const std::string bytes = readFile(file);
+          try {
+            res.set_content(thumbnailOf(bytes, file), "image/png");
+          } catch (const DiskError& e) {
+            throw Refusal{422, std::string("the player refuses it: ") + e.what()};
+          }
+        }));
+  // The still picture of a message being edited, before it is saved.
+  s.Post("/api/thumbnail", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+           const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));
+           res.set_content(MessageThumbnailPng(*buffer, lastNonEmptyRow(*buffer), {config_.folder, config_.dataDir}),
+                           "image/png");
+         }));
+}
+
+void WebApp::showRoutes(httplib::Server& s) {
+  s.Get("/api/shows", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          json list = json::array();
+          std::lock_guard lock(folder_);
+          if (files_.exists(kQuickShowFile)) list.push_back(kQuickShowFile);
+          for (const DirEntry& e : files_.list("*.SHW"))
+            if (IsValidShowFileName(e.name) && !(e.attribute & 16)) list.push_back(e.name);
+          SendJson(res, list);
+        }));
+  s.Get(R"(/api/shows/([^/]+))", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = CheckedShowFile(req.matches[1]);
+          ShowSettings settings;
+          ShowList list;
+          try {
+            ParseQuickShow(readFile(file), file, settings, list);
+          } catch (const DiskError& e) {
+            throw Refusal{422, std::string("the show cannot read it: ") + e.what()};
+          }
+          SendJson(res, ShowToJson(settings, list));
+        }));
+  s.Put(R"(/api/shows/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = CheckedShowFile(req.matches[1]);
+          ShowSettings settings;
+          ShowList list;
+          ShowFromJson(ParseBody(req, kMaxJsonBytes), settings, list);
+          {
+            std::lock_guard lock(folder_);
+            for (size_t i = 1; i < list.size(); ++i)
+              if (!files_.exists(list[i] + ".MES")) throw Refusal{400, "there is no message " + list[i]};
+          }
+          writeFile(req, file, FormatQuickShow(settings, list));
+          SendJson(res, {{"saved", file}});
+        }));
+  s.Get("/api/schedule", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          std::string text;
+          {
+            std::lock_guard lock(folder_);
+            if (files_.exists(kScheduleFile)) text = files_.read(kScheduleFile);
+          }
+          SendJson(res, ScheduleToJson(text));
+        }));
+  s.Put("/api/schedule", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string text = ScheduleTextFromJson(ParseBody(req, kMaxTextFileBytes));
+          const json checked = ScheduleToJson(text);
+          if (!checked["errors"].empty()) {
+            SendJson(res, {{"error", "the schedule has errors"}, {"errors", checked["errors"]}}, 400);
+            return;
+          }
+          writeFile(req, kScheduleFile, text);
+          SendJson(res, checked);
+        }));
+  s.Get("/api/status", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          std::string text;
+          {
+            std::lock_guard lock(folder_);
+            if (files_.exists(kStatusFile)) text = files_.read(kStatusFile);
+          }
+          SendJson(res, StatusToJson(text));
+        }));
+}
+
+void WebApp::install(httplib::Server& s) {
+  s.set_payload_max_length(kMaxJsonBytes);
+  // Headers every answer carries: nothing cached, nothing framed, no
+  // script or style but the page's own.
+  s.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Content-Security-Policy",
+                   "default-src 'self'; img-src 'self' blob:; style-src 'self'; script-src 'self'; "
+                   "frame-ancestors 'none'; base-uri 'none'; form-action 'self'");
+  });
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) {
+      const std::string reason = res.status == 413 ? "the request is too large" : "no such page";
+      SendError(res, res.status, reason);
+    }
+  });
+  servePage(s, "/", "index.html", "text/html; charset=utf-8");
+  servePage(s, "/app.js", "app.js", "text/javascript; charset=utf-8");
+  servePage(s, "/style.css", "style.css", "text/css; charset=utf-8");
+  sessionRoutes(s);
+  messageRoutes(s);
+  showRoutes(s);
+}
+
+std::shared_ptr<WebApp> InstallWebApp(httplib::Server& server, const WebConfig& config) {
+  auto app = std::make_shared<WebApp>(config);
+  app->install(server);
+  return app;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+  if (!host.starts_with("127.")) return false;
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3;
+}
+
+}  // namespace glowtype
