@@ -50,5 +50,25 @@ TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
   EXPECT_GT(files, 20);
 }
 
+// The web program's libraries stay in the web program: the core and the
+// program of the hosts build without them.
+TEST(Layering, OnlyTheWebProgramIncludesHttplibOrNlohmannJson) {
+  const fs::path src = fs::path(GLOWTYPE_SOURCE_DIR) / "src";
+  const std::regex web(R"(^\s*#\s*include\s*[<"](httplib\.h|nlohmann/))");
+  int hits = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = fs::relative(entry.path(), src).generic_string();
+    const bool allowed = rel.starts_with("web/") || rel.starts_with("app/web_");
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      if (!std::regex_search(line, web)) continue;
+      ++hits;
+      EXPECT_TRUE(allowed) << rel << ": " << line;
+    }
+  }
+  EXPECT_GT(hits, 0);
+}
+
 }  // namespace
 }  // namespace glowtype

@@ -118,7 +118,8 @@ class StartupTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     for (const auto& entry : std::filesystem::directory_iterator(ShippedDataDir()))
-      if (entry.path().filename() != name) std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+      if (entry.is_regular_file() && entry.path().filename() != name)
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     extraDirs_.push_back(dir);
     return dir.string();
   }

@@ -1,0 +1,271 @@
+// The API as the page and scripts use it: the messages, uploads the
+// player's reader decides on, names and bodies that are refused, the
+// schedule and status files, and who may change what.
+#include <sys/stat.h>
+
+#include "web/web_fixture.h"
+
+namespace glowtype {
+namespace {
+
+// A one-line message as the editor writes it.
+const std::string kHello =
+    " 7 \r\nHELLO\r\n 115011100  0  0  0 1 50011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
+
+json TextLine(const std::string& text) {
+  return {{"kind", "text"}, {"text", text}, {"justify", 1}, {"textColor", 15}, {"screenColor", 1},
+          {"speed", 1},     {"font", 1}};
+}
+
+TEST(WebMessages, ListUploadDownloadDuplicateAndDelete) {
+  SimFolder folder;
+  folder.writeFile("notes.txt", "not a message");
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  EXPECT_EQ(json::parse(user.get("/api/messages")->body), json::array());
+
+  auto up = user.put("/api/messages/hello/raw", kHello, "application/octet-stream");
+  ASSERT_EQ(StatusOf(up), 200) << ReasonOf(up);
+  EXPECT_EQ(folder.readFile("HELLO.MES"), kHello);
+  EXPECT_EQ(user.get("/api/messages/Hello/raw")->body, kHello);
+  ASSERT_EQ(StatusOf(user.put("/api/messages/copy1/raw", user.get("/api/messages/HELLO/raw")->body,
+                              "application/octet-stream")),
+            200);
+  EXPECT_EQ(json::parse(user.get("/api/messages")->body),
+            json({{{"name", "COPY1"}, {"lines", 1}, {"bytes", kHello.size()}},
+                  {{"name", "HELLO"}, {"lines", 1}, {"bytes", kHello.size()}}}));
+
+  const json got = json::parse(user.get("/api/messages/HELLO")->body);
+  EXPECT_EQ(got["lines"][0]["text"], "HELLO");
+  EXPECT_EQ(got["lines"][0]["screenColor"], 1);
+
+  EXPECT_EQ(StatusOf(user.del("/api/messages/copy1")), 200);
+  EXPECT_FALSE(folder.exists("COPY1.MES"));
+  EXPECT_EQ(StatusOf(user.del("/api/messages/copy1")), 404);
+  EXPECT_EQ(StatusOf(user.get("/api/messages/NOPE")), 404);
+}
+
+// What the player's reader refuses is refused with its reason, and the
+// folder is left as it was.
+TEST(WebMessages, DamagedUploadsAreRefusedWithTheReaderReason) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  const std::string damaged[] = {
+      " 9 \r\nHELLO\r\n 115011100  0  0  0 1 50011 1\r\n",  // ends before its rows
+      " 2000 \r\n",                                    // more rows than a message has
+      "",
+  };
+  for (const std::string& bytes : damaged) {
+    auto res = user.put("/api/messages/BAD/raw", bytes, "application/octet-stream");
+    EXPECT_EQ(StatusOf(res), 422) << bytes;
+    EXPECT_NE(ReasonOf(res).find("the player refuses it"), std::string::npos) << ReasonOf(res);
+  }
+  EXPECT_FALSE(folder.exists("BAD.MES"));
+}
+
+// Names come only as message or show names: nothing outside the folder
+// is read or written, whatever the path says.
+TEST(WebMessages, NamesThatAreNotMessageNamesAreRefused) {
+  SimFolder outer;
+  outer.writeFile("SECRET.MES", kHello);
+  const std::string inner = outer.path("sign");
+  std::filesystem::create_directory(inner);
+  WebServer server(inner);
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  const std::string names[] = {"..%2FSECRET", "..", "a.b", "NINECHARS", "a%20b", "%2Ftmp%2Fx", "x%00y"};
+  for (const std::string& name : names) {
+    EXPECT_GE(StatusOf(user.get("/api/messages/" + name + "/raw")), 400) << name;
+    EXPECT_GE(StatusOf(user.put("/api/messages/" + name + "/raw", kHello, "application/octet-stream")), 400) << name;
+    EXPECT_GE(StatusOf(user.put("/api/messages/" + name, json{{"lines", json::array()}}.dump())), 400) << name;
+    EXPECT_GE(StatusOf(user.put("/api/shows/" + name, "{}")), 400) << name;
+  }
+  for (const std::string& show : {"x.txt", "..%2Ffileconf.dat", "A.SHW.SHW", "config.dat"})
+    EXPECT_EQ(StatusOf(user.get("/api/shows/" + show)), show[0] == '.' ? 404 : 400) << show;
+  EXPECT_TRUE(std::filesystem::is_empty(inner));
+  EXPECT_EQ(outer.readFile("SECRET.MES"), kHello);
+}
+
+TEST(WebMessages, TooLargeBodiesAreRefused) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  std::string big = kHello + std::string(kMaxMessageFileBytes, 'x');
+  EXPECT_EQ(StatusOf(user.put("/api/messages/BIG/raw", big, "application/octet-stream")), 413);
+  json many = {{"lines", json::array()}};
+  for (int i = 0; i < 999; ++i) many["lines"].push_back(TextLine(std::string(20, 'W') + std::string(300, ' ')));
+  EXPECT_EQ(StatusOf(user.put("/api/messages/BIG", many.dump())), 413);
+  EXPECT_FALSE(folder.exists("BIG.MES"));
+}
+
+// The editor's rules, with the line and field named.
+TEST(WebMessages, LinesTheEditorCouldNotMakeAreRefused) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  struct Case {
+    json line;
+    std::string reason;
+  };
+  json sameColours = TextLine("A");
+  sameColours["textColor"] = 1;
+  json longText = TextLine(std::string(21, 'A'));
+  json euro = TextLine("5 €");
+  json command = TextLine("%%E25");
+  json wipe = {{"kind", "wipe"}, {"wipe", "H"}, {"color", 1}};
+  json effect = {{"kind", "effect"}, {"effect", 3}, {"seconds", 0}};
+  const Case cases[] = {
+      {sameColours, "line 2 text colour is the same as the screen colour"},
+      {longText, "line 2 text is longer than 20 characters"},
+      {euro, "line 2 text holds a character the fonts do not have"},
+      {command, "line 2 text may not begin with %% (that makes a command line)"},
+      {wipe, "line 2 wipe must be one of A to G"},
+      {effect, "line 2 seconds must be 1 to 999"},
+      {{{"kind", "dance"}}, "line 2 kind must be text, pause, clear, effect, wipe, fadeIn, fadeOut or command"},
+  };
+  for (const Case& c : cases) {
+    json message = {{"lines", {TextLine("OK"), c.line}}};
+    auto res = user.put("/api/messages/BAD", message.dump());
+    EXPECT_EQ(StatusOf(res), 400);
+    EXPECT_EQ(ReasonOf(res), c.reason);
+  }
+  EXPECT_EQ(StatusOf(user.put("/api/messages/BAD", "{not json")), 400);
+  EXPECT_FALSE(folder.exists("BAD.MES"));
+}
+
+TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
+  SimFolder folder;
+  folder.writeFile("HELLO.MES", kHello);
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  auto res = user.get("/api/messages/HELLO/thumbnail.png");
+  ASSERT_EQ(StatusOf(res), 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+  const RgbImage png = DecodePng(res->body);
+  ASSERT_EQ(png.width, 320);
+  ASSERT_EQ(png.height, 240);
+  auto at = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * 320 + x) * 3;
+    return std::array<int, 3>{png.rgb[i], png.rgb[i + 1], png.rgb[i + 2]};
+  };
+  // White strokes in the line's band at the top, on the blue the screen
+  // was filled with (the clear would have left all of it black).
+  int lit = 0, litBelow = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) (y < 24 ? lit : litBelow) += at(x, y)[0] > 40;
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(litBelow, 0);
+  EXPECT_EQ(at(300, 200), (std::array<int, 3>{0, 0, 170}));
+
+  // The same picture for the unsaved message from the editor.
+  auto live = user.post("/api/thumbnail", json::parse(user.get("/api/messages/HELLO")->body).dump());
+  ASSERT_EQ(StatusOf(live), 200);
+  EXPECT_EQ(DecodePng(live->body).rgb, png.rgb);
+  json red = json::parse(user.get("/api/messages/HELLO")->body);
+  red["lines"][0]["screenColor"] = 4;
+  EXPECT_NE(DecodePng(user.post("/api/thumbnail", red.dump())->body).rgb, png.rgb);
+}
+
+TEST(WebSchedule, RowsAreCheckedByTheSignParserAndErrorsNameTheirLines) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  auto bad = user.put("/api/schedule", json{{"text", "Mon-Fri 08:00 18:00 fileconf.dat\nMon 25:00 26:00 A.SHW\n"
+                                                      "Xyz 08:00 09:00 A.SHW\n"}}
+                                           .dump());
+  ASSERT_EQ(StatusOf(bad), 400);
+  const json errors = json::parse(bad->body)["errors"];
+  ASSERT_EQ(errors.size(), 2u) << errors;
+  EXPECT_EQ(errors[0]["line"], 2);
+  EXPECT_EQ(errors[1]["line"], 3);
+  EXPECT_FALSE(folder.exists("schedule.txt"));
+
+  const json rows = {{"rows",
+                      {{{"days", {0, 1, 2, 3, 4}}, {"from", "08:00"}, {"to", "18:00"}, {"show", "fileconf.dat"}},
+                       {{"days", {5, 6}}, {"from", "10:00"}, {"to", "24:00"}, {"show", "WEEKEND.SHW"}}}}};
+  auto good = user.put("/api/schedule", rows.dump());
+  ASSERT_EQ(StatusOf(good), 200) << good->body;
+  EXPECT_EQ(folder.readFile("schedule.txt"), "Mon-Fri 08:00 18:00 fileconf.dat\nSat-Sun 10:00 24:00 WEEKEND.SHW\n");
+  const json back = json::parse(user.get("/api/schedule")->body);
+  EXPECT_EQ(back["rows"][1]["days"], json({5, 6}));
+  EXPECT_EQ(back["rows"][1]["to"], "24:00");
+  // A blank inside a field would make two rules of one row.
+  auto split = user.put("/api/schedule", json{{"rows", {{{"days", {0}}, {"from", "08:00 Tue"}, {"to", "09:00"},
+                                                           {"show", "fileconf.dat"}}}}}
+                                             .dump());
+  EXPECT_EQ(StatusOf(split), 400);
+}
+
+TEST(WebStatus, WhatTheSignWroteOrUnknown) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  EXPECT_EQ(json::parse(user.get("/api/status")->body), json({{"state", "unknown"}}));
+  folder.writeFile("status.txt", "state: playing\nshow: fileconf.dat\nmessage: HELLO\nsince: 2026-12-24T10:15:02\n");
+  EXPECT_EQ(json::parse(user.get("/api/status")->body),
+            json({{"state", "playing"}, {"show", "fileconf.dat"}, {"message", "HELLO"}, {"since", "2026-12-24T10:15:02"}}));
+}
+
+// Without a password, reading is open on the loopback but every change
+// needs the session, its token and the page's own origin.
+TEST(WebAccess, ChangesNeedTheSessionItsTokenAndTheOrigin) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  const std::string body = json{{"lines", {TextLine("A")}}}.dump();
+  WebUser stranger(server);
+  EXPECT_EQ(StatusOf(stranger.get("/api/messages")), 200);
+  EXPECT_EQ(StatusOf(stranger.put("/api/messages/A", body)), 401);
+
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  user.token = "0000";
+  EXPECT_EQ(StatusOf(user.put("/api/messages/A", body)), 403);
+  user.token = "";
+  user.originHeader = "http://evil.example";
+  EXPECT_EQ(StatusOf(user.put("/api/messages/A", body)), 403);
+  user.originHeader = "";
+  EXPECT_EQ(StatusOf(user.put("/api/messages/A", body)), 403);
+  EXPECT_FALSE(folder.exists("A.MES"));
+  user.originHeader = "same";
+  EXPECT_EQ(StatusOf(user.put("/api/messages/A", body)), 200);
+
+  // Another host name for the loopback address (a rebound DNS name).
+  httplib::Headers h = {{"Host", "evil.example:" + std::to_string(server.port())}};
+  EXPECT_EQ(StatusOf(user.client().Get("/api/messages", h)), 403);
+}
+
+TEST(WebAccess, WithAPasswordEverythingNeedsALoginAndFailuresSlowDown) {
+  SimFolder folder;
+  folder.writeFile("HELLO.MES", kHello);
+  WebServer server(folder.dir(), "open sesame");
+  WebUser user(server);
+  EXPECT_EQ(StatusOf(user.get("/api/messages")), 401);
+  EXPECT_EQ(StatusOf(user.get("/api/messages/HELLO/raw")), 401);
+  EXPECT_EQ(StatusOf(user.get("/")), 200);  // the page itself, to log in from
+  EXPECT_EQ(user.start("wrong"), 403);
+
+  WebUser good(server);
+  ASSERT_EQ(good.start("open sesame"), 200);
+  EXPECT_EQ(StatusOf(good.get("/api/messages")), 200);
+  EXPECT_EQ(StatusOf(good.put("/api/messages/B", json{{"lines", {TextLine("B")}}}.dump())), 200);
+  EXPECT_EQ(StatusOf(good.post("/api/logout", "")), 200);
+  EXPECT_EQ(StatusOf(good.get("/api/messages")), 401);
+
+  // After three failures from an address the next try is refused
+  // unchecked, the right password too, and told when to come back.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(user.start("wrong"), 403);
+  auto res = user.client().Post("/api/login", {{"Origin", server.origin()}}, R"({"password":"open sesame"})",
+                                "application/json");
+  EXPECT_EQ(StatusOf(res), 429);
+  EXPECT_EQ(res->get_header_value("Retry-After"), "1");
+}
+
+}  // namespace
+}  // namespace glowtype
