@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "message/message_parse.h"
 #include "platform/files.h"
 #include "platform/real_clock.h"
+#include "setup/program_config.h"
 #include "show/quickshow_file.h"
 #include "sign/schedule.h"
 #include "toolkit/strings.h"
@@ -305,6 +307,21 @@ void WebApp::messageRoutes(httplib::Server& s) {
             throw Refusal{422, std::string("the player refuses it: ") + e.what()};
           }
         }));
+  // A new message's master format, from config.dat as the editor takes it.
+  s.Get("/api/master", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          ProgramConfig c;
+          {
+            std::lock_guard lock(folder_);
+            try {
+              c = ReadConfig(files_);
+            } catch (const DiskError&) {
+              c = ProgramConfig{};  // the setup screen's defaults
+            }
+          }
+          SendJson(res, {{"justify", std::clamp<int>(c.justify, 1, 3)}, {"textColor", c.textColor & 15},
+                         {"screenColor", c.screenColor & 15}, {"speed", std::clamp<int>(c.speed, 1, 4)},
+                         {"font", std::clamp<int>(c.font, 1, 5)}});
+        }));
   // The still picture of a message being edited, before it is saved.
   s.Post("/api/thumbnail", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
            const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));
@@ -396,6 +413,7 @@ void WebApp::install(httplib::Server& s) {
   servePage(s, "/", "index.html", "text/html; charset=utf-8");
   servePage(s, "/app.js", "app.js", "text/javascript; charset=utf-8");
   servePage(s, "/style.css", "style.css", "text/css; charset=utf-8");
+  s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   sessionRoutes(s);
   messageRoutes(s);
   showRoutes(s);

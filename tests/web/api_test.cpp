@@ -10,7 +10,7 @@ namespace {
 
 // A one-line message as the editor writes it.
 const std::string kHello =
-    " 7 \r\nHELLO\r\n 115011100  0  0  0 1 50011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
+    " 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
 
 json TextLine(const std::string& text) {
   return {{"kind", "text"}, {"text", text}, {"justify", 1}, {"textColor", 15}, {"screenColor", 1},
@@ -54,7 +54,7 @@ TEST(WebMessages, DamagedUploadsAreRefusedWithTheReaderReason) {
   WebUser user(server);
   ASSERT_EQ(user.start(), 200);
   const std::string damaged[] = {
-      " 9 \r\nHELLO\r\n 115011100  0  0  0 1 50011 1\r\n",  // ends before its rows
+      " 9 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n",  // ends before its rows
       " 2000 \r\n",                                    // more rows than a message has
       "",
   };
@@ -83,7 +83,7 @@ TEST(WebMessages, NamesThatAreNotMessageNamesAreRefused) {
     EXPECT_GE(StatusOf(user.put("/api/messages/" + name, json{{"lines", json::array()}}.dump())), 400) << name;
     EXPECT_GE(StatusOf(user.put("/api/shows/" + name, "{}")), 400) << name;
   }
-  for (const std::string& show : {"x.txt", "..%2Ffileconf.dat", "A.SHW.SHW", "config.dat"})
+  for (const std::string show : {"x.txt", "..%2Ffileconf.dat", "A.SHW.SHW", "config.dat"})
     EXPECT_EQ(StatusOf(user.get("/api/shows/" + show)), show[0] == '.' ? 404 : 400) << show;
   EXPECT_TRUE(std::filesystem::is_empty(inner));
   EXPECT_EQ(outer.readFile("SECRET.MES"), kHello);

@@ -1,0 +1,557 @@
+// The Glowtype page: messages, the editor, the show, the schedule and what
+// the sign shows now, over the JSON API of glowtype-web. No framework and
+// no build step: the DOM is built with the small helper el().
+'use strict';
+
+const COLOR_NAMES = ['Black', 'Blue', 'Green', 'Cyan', 'Red', 'Magenta', 'Brown', 'White', 'Grey', 'Lt-Blue',
+  'Lt-Green', 'Lt-Cyan', 'Lt-Red', 'Lt-Magenta', 'Yellow', 'Lt-White'];
+const JUSTIFY = { 1: 'Left', 2: 'Center', 3: 'Right' };
+const SPEED = { 1: '100%', 2: '75%', 3: '50%', 4: '25%' };
+const FONTS = { 1: 'Courier', 2: 'Roman', 3: 'Helv', 4: 'Deco', 5: 'Vogue' };
+const HEIGHT = { 1: 'Normal', 2: 'Double' };
+const TITLE = { none: 'Not a title', top: 'Top title', bottom: 'Bottom title' };
+const KINDS = { text: 'Text', pause: 'Pause', clear: 'Clear screen', effect: 'Effect', wipe: 'Wipe',
+  fadeIn: 'Fade in', fadeOut: 'Fade out', command: 'Command' };
+const EFFECTS = { 1: 'Random', 2: 'Lines', 3: 'Circles', 4: 'Boxes', 5: 'Fill Box', 6: 'Combo', 7: 'Twister' };
+const WIPES = { A: 'Left to right & back', B: 'Top left to bottom right', C: 'Box center to edges & back',
+  D: 'Colored lines edge to edge', E: 'Random boxes', F: 'Spiral center to edges', G: 'Center to left & right' };
+const INTERMISSIONS = { 1: 'Blank Screen (No Effects)', 2: 'Random (All Effects)', 3: 'Lines', 4: 'Circles',
+  5: 'Boxes', 6: 'Filled Boxes', 7: 'Combination', 8: 'Twister', 9: 'Picture' };
+const DAYS = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
+const NAME_RULE = /^[A-Za-z0-9_!@#&-]{1,8}$/;
+
+const state = {
+  token: '',
+  messages: [],
+  shows: [],
+  editor: { name: '', master: null, lines: [] },
+  chosen: [],
+  rules: [],
+};
+
+// --- small helpers ---------------------------------------------------------
+
+function $(id) { return document.getElementById(id); }
+
+function el(tag, props = {}, ...children) {
+  const e = document.createElement(tag);
+  for (const [k, v] of Object.entries(props)) {
+    if (k === 'class') e.className = v;
+    else if (k === 'on') for (const [ev, f] of Object.entries(v)) e.addEventListener(ev, f);
+    else if (k === 'dataset') Object.assign(e.dataset, v);
+    else if (v !== undefined && v !== null && v !== false) e[k] = v;
+  }
+  for (const c of children.flat()) if (c !== null && c !== undefined) e.append(c);
+  return e;
+}
+
+function options(table, selected) {
+  return Object.entries(table).map(([v, label]) => el('option', { value: v, textContent: label, selected: String(v) === String(selected) }));
+}
+
+let noticeTimer = 0;
+function notice(text, isError = false) {
+  const n = $('notice');
+  n.textContent = text;
+  n.className = isError ? 'error' : 'ok';
+  n.hidden = false;
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => { n.hidden = true; }, isError ? 8000 : 3000);
+}
+
+class ApiError extends Error {
+  constructor(status, reason, body) { super(reason); this.status = status; this.body = body; }
+}
+
+// Every request carries the session's token; changes also need the page's
+// own origin, which the browser sends.
+async function api(method, path, body, kind = 'json') {
+  const init = { method, headers: { 'X-Glowtype-Token': state.token }, credentials: 'same-origin' };
+  if (body !== undefined) {
+    if (body instanceof ArrayBuffer) {
+      init.body = body;
+      init.headers['Content-Type'] = 'application/octet-stream';
+    } else {
+      init.body = JSON.stringify(body);
+      init.headers['Content-Type'] = 'application/json';
+    }
+  }
+  const res = await fetch(path, init);
+  if (!res.ok) {
+    let reason = res.statusText, data = null;
+    try { data = await res.json(); reason = data.error || reason; } catch (e) { /* not JSON */ }
+    if (res.status === 401) showLogin();
+    throw new ApiError(res.status, reason, data);
+  }
+  if (kind === 'blob') return res.blob();
+  if (kind === 'buffer') return res.arrayBuffer();
+  return res.json();
+}
+
+function fail(e) { notice(e.message || String(e), true); }
+
+// --- tabs and login ----------------------------------------------------------
+
+function showTab(name) {
+  for (const b of document.querySelectorAll('#tabs button')) b.classList.toggle('active', b.dataset.tab === name);
+  for (const s of document.querySelectorAll('.tab')) s.hidden = s.id !== 'tab-' + name;
+  if (name === 'messages') loadMessages().catch(fail);
+  if (name === 'show') enterShow().catch(fail);
+  if (name === 'schedule') loadSchedule().catch(fail);
+  if (name === 'now') refreshStatus();
+}
+
+function showLogin() {
+  $('login').hidden = false;
+  document.querySelector('main').hidden = true;
+  $('password').focus();
+}
+
+async function start() {
+  const s = await api('GET', '/api/session');
+  if (!s.loggedIn) { showLogin(); return; }
+  state.token = s.token;
+  $('login').hidden = true;
+  document.querySelector('main').hidden = false;
+  await loadMessages();
+}
+
+$('login-form').addEventListener('submit', async (ev) => {
+  ev.preventDefault();
+  try {
+    const s = await api('POST', '/api/login', { password: $('password').value });
+    $('password').value = '';
+    $('login-error').textContent = '';
+    state.token = s.token;
+    $('login').hidden = true;
+    document.querySelector('main').hidden = false;
+    await loadMessages();
+  } catch (e) {
+    $('login-error').textContent = e.message;
+  }
+});
+
+for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('click', () => showTab(b.dataset.tab));
+
+// --- messages ------------------------------------------------------------------
+
+function thumbUrl(m) { return '/api/messages/' + encodeURIComponent(m.name) + '/thumbnail.png?v=' + m.bytes + '-' + Date.now(); }
+
+async function loadMessages() {
+  state.messages = await api('GET', '/api/messages');
+  const list = $('message-list');
+  list.replaceChildren(...state.messages.map(messageCard));
+  if (!state.messages.length) list.append(el('li', { class: 'empty', textContent: 'No messages yet: upload one or write a new one.' }));
+}
+
+function messageCard(m) {
+  const img = el('img', { class: 'thumb', alt: m.name, loading: 'lazy', src: thumbUrl(m) });
+  return el('li', { class: 'card', dataset: { name: m.name } },
+    img,
+    el('div', { class: 'card-body' },
+      el('strong', { textContent: m.name }),
+      el('span', { class: 'muted', textContent: ' ' + m.lines + (m.lines === 1 ? ' line' : ' lines') }),
+      el('div', { class: 'card-buttons' },
+        el('button', { textContent: 'Edit', on: { click: () => openEditor(m.name).catch(fail) } }),
+        el('a', { class: 'button', textContent: 'Download', href: '/api/messages/' + encodeURIComponent(m.name) + '/raw', download: m.name + '.MES' }),
+        el('button', { textContent: 'Duplicate', on: { click: () => duplicate(m.name).catch(fail) } }),
+        el('button', { class: 'danger', textContent: 'Delete', on: { click: () => removeMessage(m.name).catch(fail) } }))));
+}
+
+function askName(question, fallback = '') {
+  const name = (prompt(question, fallback) || '').trim();
+  if (!name) return null;
+  if (!NAME_RULE.test(name)) { notice('A name is 1 to 8 letters, digits or - _ ! @ # &', true); return null; }
+  return name.toUpperCase();
+}
+
+function exists(name) { return state.messages.some((m) => m.name === name.toUpperCase()); }
+
+async function duplicate(name) {
+  const to = askName('Duplicate ' + name + ' as:');
+  if (!to) return;
+  if (exists(to) && !confirm(to + ' exists. Replace it?')) return;
+  const bytes = await api('GET', '/api/messages/' + encodeURIComponent(name) + '/raw', undefined, 'buffer');
+  await api('PUT', '/api/messages/' + encodeURIComponent(to) + '/raw', bytes);
+  notice(name + ' duplicated as ' + to);
+  await loadMessages();
+}
+
+async function removeMessage(name) {
+  if (!confirm('Delete the message ' + name + '?')) return;
+  await api('DELETE', '/api/messages/' + encodeURIComponent(name));
+  notice(name + ' deleted');
+  await loadMessages();
+}
+
+// The player's own reader decides whether a file is a message.
+async function upload(files) {
+  for (const file of files) {
+    const name = file.name.replace(/\.mes$/i, '');
+    if (!NAME_RULE.test(name)) { notice(file.name + ': the name must be 1 to 8 letters, digits or - _ ! @ # &', true); continue; }
+    if (exists(name) && !confirm(name.toUpperCase() + ' exists. Replace it?')) continue;
+    try {
+      await api('PUT', '/api/messages/' + encodeURIComponent(name) + '/raw', await file.arrayBuffer());
+      notice(name.toUpperCase() + ' uploaded');
+    } catch (e) {
+      notice(file.name + ': ' + e.message, true);
+    }
+  }
+  await loadMessages();
+}
+
+$('upload').addEventListener('change', (ev) => { upload([...ev.target.files]).catch(fail); ev.target.value = ''; });
+const drop = $('drop');
+drop.addEventListener('dragover', (ev) => { ev.preventDefault(); drop.classList.add('over'); });
+drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+drop.addEventListener('drop', (ev) => {
+  ev.preventDefault();
+  drop.classList.remove('over');
+  upload([...ev.dataTransfer.files]).catch(fail);
+});
+$('new-message').addEventListener('click', () => newMessage().catch(fail));
+
+// --- editor --------------------------------------------------------------------
+
+function newLine(master) {
+  return { kind: 'text', text: '', justify: master.justify, textColor: master.textColor, screenColor: master.screenColor,
+    speed: master.speed, font: master.font, height: 1, underline: false, blink: false, title: 'none' };
+}
+
+async function newMessage() {
+  const master = await api('GET', '/api/master');
+  state.editor = { name: '', master, lines: [newLine(master)] };
+  renderEditor();
+  showTab('editor');
+}
+
+async function openEditor(name) {
+  const m = await api('GET', '/api/messages/' + encodeURIComponent(name));
+  state.editor = { name, loadedAs: name.toUpperCase(), master: m.master, lines: m.lines };
+  if (!state.editor.lines.length) state.editor.lines.push(newLine(m.master));
+  renderEditor();
+  showTab('editor');
+}
+
+// Colour swatches: the text colour can never be the screen colour.
+function swatches(selected, other, onPick, label) {
+  return el('div', { class: 'swatches', role: 'group', ariaLabel: label },
+    COLOR_NAMES.map((n, c) => el('button', {
+      type: 'button', class: 'swatch c' + c + (c === selected ? ' on' : ''), title: n, ariaLabel: label + ' ' + n,
+      disabled: c === other, dataset: { color: c }, on: { click: () => onPick(c) },
+    })));
+}
+
+function field(label, control) { return el('label', { class: 'field' }, label + ' ', control); }
+
+function select(table, value, onChange, cls) {
+  return el('select', { class: cls, on: { change: (ev) => onChange(ev.target.value) } }, options(table, value));
+}
+
+function number(value, min, max, onChange, cls) {
+  return el('input', { type: 'number', class: cls, value, min, max, on: { input: (ev) => onChange(Number(ev.target.value)) } });
+}
+
+function renderMaster() {
+  const m = state.editor.master;
+  $('master-justify').replaceChildren(...options(JUSTIFY, m.justify));
+  $('master-speed').replaceChildren(...options(SPEED, m.speed));
+  $('master-font').replaceChildren(...options(FONTS, m.font));
+  $('master-text').replaceChildren(swatches(m.textColor, m.screenColor, (c) => setMaster('textColor', c), 'Master text colour'));
+  $('master-screen').replaceChildren(swatches(m.screenColor, m.textColor, (c) => setMaster('screenColor', c), 'Master screen colour'));
+}
+
+// A master format change goes to every text line, as the editor's master
+// format screen applies it (a line whose colours would become equal keeps
+// its own).
+function setMaster(key, value) {
+  const m = state.editor.master;
+  m[key] = value;
+  for (const line of state.editor.lines) {
+    if (line.kind !== 'text') continue;
+    if (key === 'textColor' && line.screenColor === value) continue;
+    if (key === 'screenColor' && line.textColor === value) continue;
+    if (key !== 'font') line[key] = value;
+  }
+  renderEditor();
+}
+
+$('master-justify').addEventListener('change', (ev) => setMaster('justify', Number(ev.target.value)));
+$('master-speed').addEventListener('change', (ev) => setMaster('speed', Number(ev.target.value)));
+$('master-font').addEventListener('change', (ev) => setMaster('font', Number(ev.target.value)));
+
+function renderEditor() {
+  $('message-name').value = state.editor.name;
+  renderMaster();
+  $('lines').replaceChildren(...state.editor.lines.map(renderLine));
+  updateThumb();
+}
+
+function changed(line, key, value, rerender = false) {
+  line[key] = value;
+  if (rerender) renderEditor(); else updateThumb();
+}
+
+function lineBody(line, li) {
+  const rerow = () => { li.replaceWith(renderLine(line, state.editor.lines.indexOf(line))); updateThumb(); };
+  switch (line.kind) {
+    case 'text':
+      return [
+        el('input', { class: 'line-text', value: line.text, maxLength: 20, placeholder: 'Text (up to 20)', spellcheck: false,
+          on: { input: (ev) => changed(line, 'text', ev.target.value) } }),
+        el('div', { class: 'fields' },
+          field('Justify', select(JUSTIFY, line.justify, (v) => changed(line, 'justify', Number(v)), 'line-justify')),
+          field('Speed', select(SPEED, line.speed, (v) => changed(line, 'speed', Number(v)))),
+          field('Font', select(FONTS, line.font, (v) => changed(line, 'font', Number(v)), 'line-font')),
+          field('Size', select(HEIGHT, line.height, (v) => changed(line, 'height', Number(v)))),
+          field('Title', select(TITLE, line.title, (v) => changed(line, 'title', v))),
+          el('label', { class: 'field' }, el('input', { type: 'checkbox', checked: line.underline, on: { change: (ev) => changed(line, 'underline', ev.target.checked) } }), ' Underline'),
+          el('label', { class: 'field' }, el('input', { type: 'checkbox', checked: line.blink, on: { change: (ev) => changed(line, 'blink', ev.target.checked) } }), ' Blink')),
+        el('div', { class: 'colors' },
+          el('div', { class: 'text-colors' }, 'Text ', swatches(line.textColor, line.screenColor, (c) => { line.textColor = c; rerow(); }, 'Text colour')),
+          el('div', { class: 'screen-colors' }, 'Screen ', swatches(line.screenColor, line.textColor, (c) => { line.screenColor = c; rerow(); }, 'Screen colour'))),
+      ];
+    case 'pause':
+      return [field('Seconds', number(line.seconds ?? 1, 0, 999, (v) => changed(line, 'seconds', v)))];
+    case 'effect':
+      return [el('div', { class: 'fields' },
+        field('Effect', select(EFFECTS, line.effect ?? 1, (v) => changed(line, 'effect', Number(v)))),
+        field('Seconds', number(line.seconds ?? 5, 1, 999, (v) => changed(line, 'seconds', v))))];
+    case 'wipe':
+      return [el('div', { class: 'fields' },
+        field('Wipe', select(WIPES, line.wipe ?? 'A', (v) => changed(line, 'wipe', v))),
+        field('Colour left', select(Object.fromEntries(COLOR_NAMES.map((n, i) => [i, n])), line.color ?? 0, (v) => changed(line, 'color', Number(v)))))];
+    case 'command':
+      return [el('code', { textContent: line.text })];
+    default:
+      return [];
+  }
+}
+
+function setKind(line, kind) {
+  const m = state.editor.master;
+  for (const k of Object.keys(line)) delete line[k];
+  if (kind === 'text') Object.assign(line, newLine(m));
+  else if (kind === 'pause') Object.assign(line, { kind, seconds: 1 });
+  else if (kind === 'effect') Object.assign(line, { kind, effect: 1, seconds: 5 });
+  else if (kind === 'wipe') Object.assign(line, { kind, wipe: 'A', color: 0 });
+  else Object.assign(line, { kind });
+}
+
+function moveLine(i, by) {
+  const lines = state.editor.lines, j = i + by;
+  if (j < 0 || j >= lines.length) return;
+  [lines[i], lines[j]] = [lines[j], lines[i]];
+  renderEditor();
+}
+
+function renderLine(line, i) {
+  const lines = state.editor.lines;
+  const kinds = { ...KINDS };
+  if (line.kind !== 'command') delete kinds.command;
+  const li = el('li', { class: 'line', dataset: { kind: line.kind } });
+  li.append(
+    el('div', { class: 'line-head' },
+      el('select', { class: 'line-kind', on: { change: (ev) => { setKind(line, ev.target.value); renderEditor(); } } }, options(kinds, line.kind)),
+      el('span', { class: 'spacer' }),
+      el('button', { type: 'button', title: 'Move up', textContent: '↑', on: { click: () => moveLine(i, -1) } }),
+      el('button', { type: 'button', title: 'Move down', textContent: '↓', on: { click: () => moveLine(i, 1) } }),
+      el('button', { type: 'button', title: 'Insert a line below', textContent: '+', on: { click: () => { lines.splice(i + 1, 0, newLine(state.editor.master)); renderEditor(); } } }),
+      el('button', { type: 'button', class: 'danger', title: 'Delete the line', textContent: '×', on: { click: () => { lines.splice(i, 1); renderEditor(); } } })),
+    ...lineBody(line, li));
+  return li;
+}
+
+$('add-line').addEventListener('click', () => {
+  if (state.editor.lines.length >= 999) { notice('A message has at most 999 lines', true); return; }
+  state.editor.lines.push(newLine(state.editor.master));
+  renderEditor();
+  const texts = document.querySelectorAll('#lines .line-text');
+  if (texts.length) texts[texts.length - 1].focus();
+});
+
+$('message-name').addEventListener('input', (ev) => { state.editor.name = ev.target.value.trim(); });
+
+function editorMessage() { return { master: state.editor.master, lines: state.editor.lines }; }
+
+// The still picture follows the typing, a moment after it stops.
+let thumbTimer = 0, thumbUrlNow = '', thumbSeq = 0;
+function updateThumb() {
+  clearTimeout(thumbTimer);
+  thumbTimer = setTimeout(async () => {
+    const seq = ++thumbSeq;
+    try {
+      const blob = await api('POST', '/api/thumbnail', editorMessage(), 'blob');
+      if (seq !== thumbSeq) return;
+      if (thumbUrlNow) URL.revokeObjectURL(thumbUrlNow);
+      thumbUrlNow = URL.createObjectURL(blob);
+      $('editor-thumb').src = thumbUrlNow;
+      $('editor-thumb').classList.remove('stale');
+    } catch (e) {
+      $('editor-thumb').classList.add('stale');
+      notice(e.message, true);
+    }
+  }, 350);
+}
+
+$('save-message').addEventListener('click', async () => {
+  const name = state.editor.name;
+  if (!NAME_RULE.test(name)) { notice('Give the message a name: 1 to 8 letters, digits or - _ ! @ # &', true); $('message-name').focus(); return; }
+  try {
+    state.messages = await api('GET', '/api/messages');
+    if (exists(name) && state.editor.loadedAs !== name.toUpperCase() && !confirm(name.toUpperCase() + ' exists. Replace it?')) return;
+    const r = await api('PUT', '/api/messages/' + encodeURIComponent(name), editorMessage());
+    state.editor.name = r.name;
+    state.editor.loadedAs = r.name;
+    $('message-name').value = r.name;
+    notice(r.name + ' saved');
+  } catch (e) { fail(e); }
+});
+
+// --- show ----------------------------------------------------------------------
+
+async function enterShow() {
+  [state.messages, state.shows] = await Promise.all([api('GET', '/api/messages'), api('GET', '/api/shows')]);
+  const sel = $('show-file');
+  const current = sel.value;
+  sel.replaceChildren(...state.shows.map((s) => el('option', { value: s, textContent: s, selected: s === current })));
+  if (!sel.options.length) sel.append(el('option', { value: '', textContent: '(no saved show)' }));
+  if (!state.showLoaded && state.shows.includes('fileconf.dat')) {
+    state.showLoaded = true;
+    await loadShow('fileconf.dat');
+  } else {
+    renderShow();
+  }
+}
+
+function radio(name) { return document.querySelector('input[name="' + name + '"]:checked').value; }
+function setRadio(name, value) { for (const r of document.querySelectorAll('input[name="' + name + '"]')) r.checked = r.value === value; }
+
+async function loadShow(file) {
+  const s = await api('GET', '/api/shows/' + encodeURIComponent(file));
+  state.chosen = s.messages;
+  setRadio('order', s.order);
+  setRadio('repeat', s.repeat);
+  $('show-hours').value = s.hours;
+  $('show-minutes').value = s.minutes;
+  $('show-times').value = s.times || 1;
+  $('delay-minutes').value = s.delayMinutes;
+  $('delay-seconds').value = s.delaySeconds;
+  $('intermission').value = s.intermission || 1;
+  renderShow();
+}
+
+function renderShow() {
+  $('intermission').replaceChildren(...options(INTERMISSIONS, $('intermission').value || 1));
+  const names = state.messages.map((m) => m.name);
+  $('show-pick').replaceChildren(...names.map((n) => el('li', {},
+    el('label', {}, el('input', { type: 'checkbox', class: 'pick-box', checked: state.chosen.includes(n), dataset: { name: n },
+      on: { change: (ev) => {
+        if (ev.target.checked) { state.chosen.push(n); } else { state.chosen = state.chosen.filter((c) => c !== n); }
+        renderShow();
+      } } }), ' ' + n))));
+  $('show-chosen').replaceChildren(...state.chosen.map((n, i) => el('li', { dataset: { name: n } },
+    el('span', { class: names.includes(n) ? '' : 'error', textContent: n + (names.includes(n) ? '' : ' (missing)') }),
+    el('span', { class: 'spacer' }),
+    el('button', { type: 'button', textContent: '↑', title: 'Earlier', on: { click: () => { if (i > 0) { [state.chosen[i - 1], state.chosen[i]] = [state.chosen[i], state.chosen[i - 1]]; renderShow(); } } } }),
+    el('button', { type: 'button', textContent: '↓', title: 'Later', on: { click: () => { if (i + 1 < state.chosen.length) { [state.chosen[i + 1], state.chosen[i]] = [state.chosen[i], state.chosen[i + 1]]; renderShow(); } } } }))));
+  const repeat = radio('repeat');
+  $('timed-fields').hidden = repeat !== 'timed';
+  $('counted-fields').hidden = repeat !== 'counted';
+}
+
+for (const r of document.querySelectorAll('input[name="repeat"]')) r.addEventListener('change', renderShow);
+$('load-show').addEventListener('click', () => { if ($('show-file').value) loadShow($('show-file').value).catch(fail); });
+
+function showBody() {
+  return {
+    repeat: radio('repeat'), order: radio('order'),
+    hours: Number($('show-hours').value), minutes: Number($('show-minutes').value), times: Number($('show-times').value),
+    delayMinutes: Number($('delay-minutes').value), delaySeconds: Number($('delay-seconds').value),
+    intermission: Number($('intermission').value), messages: state.chosen,
+  };
+}
+
+async function saveShow(file) {
+  try {
+    await api('PUT', '/api/shows/' + encodeURIComponent(file), showBody());
+    notice('Show saved as ' + file);
+    await enterShow();
+  } catch (e) { fail(e); }
+}
+
+$('save-show').addEventListener('click', () => saveShow('fileconf.dat'));
+$('save-show-as').addEventListener('click', () => {
+  const name = $('show-name').value.trim();
+  if (!NAME_RULE.test(name)) { notice('A show name is 1 to 8 letters, digits or - _ ! @ # &', true); return; }
+  saveShow(name.toUpperCase() + '.SHW');
+});
+
+// --- schedule --------------------------------------------------------------------
+
+async function loadSchedule() {
+  const [s, shows] = await Promise.all([api('GET', '/api/schedule'), api('GET', '/api/shows')]);
+  state.shows = shows;
+  state.rules = s.rows.map((r) => ({ days: r.days, from: r.from, to: r.to, show: r.show }));
+  renderSchedule({});
+  if (s.errors.length) notice('schedule.txt: ' + s.errors.map((e) => 'line ' + e.line + ': ' + e.reason).join('; ') + ' (those lines are dropped on saving)', true);
+}
+
+function renderSchedule(errors) {
+  const body = document.querySelector('#schedule tbody');
+  body.replaceChildren(...state.rules.map((r, i) => {
+    const shows = [...new Set([...state.shows, r.show].filter(Boolean))];
+    const tr = el('tr', { class: errors[i + 1] ? 'bad' : '' },
+      el('td', { class: 'days' }, DAYS.map((d, k) => el('label', { class: 'day' },
+        el('input', { type: 'checkbox', checked: r.days.includes(k), on: { change: (ev) => {
+          r.days = ev.target.checked ? [...r.days, k].sort() : r.days.filter((x) => x !== k);
+        } } }), d))),
+      el('td', {}, el('input', { class: 'clock', value: r.from, placeholder: 'HH:MM', inputMode: 'numeric', on: { input: (ev) => { r.from = ev.target.value.trim(); } } })),
+      el('td', {}, el('input', { class: 'clock', value: r.to, placeholder: 'HH:MM', inputMode: 'numeric', on: { input: (ev) => { r.to = ev.target.value.trim(); } } })),
+      el('td', {}, el('select', { on: { change: (ev) => { r.show = ev.target.value; } } },
+        shows.map((s) => el('option', { value: s, textContent: s, selected: s === r.show })))),
+      el('td', {}, el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Delete the row', on: { click: () => { state.rules.splice(i, 1); renderSchedule({}); } } })));
+    if (errors[i + 1]) tr.append(el('td', { class: 'error', textContent: errors[i + 1] }));
+    return tr;
+  }));
+}
+
+$('add-rule').addEventListener('click', () => {
+  state.rules.push({ days: [0, 1, 2, 3, 4], from: '08:00', to: '18:00', show: state.shows[0] || 'fileconf.dat' });
+  renderSchedule({});
+});
+
+$('save-schedule').addEventListener('click', async () => {
+  try {
+    await api('PUT', '/api/schedule', { rows: state.rules });
+    notice('Schedule saved');
+    renderSchedule({});
+  } catch (e) {
+    const errors = {};
+    for (const x of (e.body && e.body.errors) || []) errors[x.line] = x.reason;
+    renderSchedule(errors);
+    fail(e);
+  }
+});
+
+// --- now -------------------------------------------------------------------------
+
+async function refreshStatus() {
+  if ($('tab-now').hidden) return;
+  try {
+    const s = await api('GET', '/api/status');
+    const rows = [['State', s.state], ['Show', s.show || '—'], ['Message', s.message || '—'], ['Since', (s.since || '—').replace('T', ' ')]];
+    $('status').replaceChildren(...rows.flatMap(([k, v]) => [el('dt', { textContent: k }), el('dd', { textContent: v })]));
+    const img = $('now-thumb');
+    if (s.message) {
+      const want = '/api/messages/' + encodeURIComponent(s.message) + '/thumbnail.png';
+      if (!img.src.includes(want)) img.src = want;
+      img.hidden = false;
+    } else {
+      img.hidden = true;
+    }
+  } catch (e) { fail(e); }
+}
+setInterval(refreshStatus, 5000);
+
+start().catch(fail);

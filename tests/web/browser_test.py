@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""The page in a real browser: Debian's headless Chromium driven through
+chromium-driver. Uploads a message, edits a line's text and colour and sees
+the still picture change, saves, chooses the message for the show and saves
+the show; then checks the files byte for byte. Takes screenshots of the page
+at a phone's and a desk's width.
+
+usage: browser_test.py GLOWTYPE_WEB SCREENSHOT_DIR
+Exit status 77 (skipped) when Chromium, its driver or Selenium is missing.
+"""
+import base64
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support import expected_conditions as EC
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    print("selenium is not installed (python3-selenium)")
+    sys.exit(77)
+
+CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+DRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+
+# A one-line message as the program's editor writes it: HELLO, white on
+# blue, left, 100%, font 1.
+HELLO = (b" 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n"
+         b" 115011100  0  0  0 0 0011 1\r\n 1 \r\n")
+# The same line after the page changed its text to HI THERE and its text
+# colour to yellow: the layout attributes follow the new text.
+EDITED = (b" 7 \r\nHI THERE\r\n 114011100  0  0  0 1 8011 1\r\n \r\n"
+          b" 115011100  0  0  0 0 0011 1\r\n 1 \r\n")
+# A counted show of two messages, random order, no delay: what Step 6's F10
+# writes for the same choices.
+SHOW = b" 3 \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nHELLO\r\n"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    web, shots = sys.argv[1], sys.argv[2]
+    if not os.path.exists(CHROMIUM) or not os.path.exists(DRIVER):
+        print("chromium or chromium-driver is not installed")
+        return 77
+    os.makedirs(shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="glowtype-browser-")
+    folder = os.path.join(work, "sign")
+    profile = os.path.join(work, "profile")
+    os.makedirs(folder)
+    upload = os.path.join(work, "HELLO.MES")
+    with open(upload, "wb") as f:
+        f.write(HELLO)
+
+    port = free_port()
+    server = subprocess.Popen([web, "--dir", folder, "--listen", "127.0.0.1:%d" % port],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    driver = None
+    try:
+        url = "http://127.0.0.1:%d/" % port
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for arg in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile):
+            options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+        driver.set_window_size(1280, 900)
+        wait = WebDriverWait(driver, 15)
+
+        def card(name):
+            return wait.until(EC.presence_of_element_located(
+                (By.CSS_SELECTOR, '#message-list li[data-name="%s"]' % name)))
+
+        # Clicks as a user would: the element scrolled clear of the header.
+        def click(element):
+            driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", element)
+            element.click()
+
+        def notice_says(text):
+            wait.until(lambda d: text in d.find_element(By.ID, "notice").text)
+
+        # The thumbnail's pixels as the page shows them.
+        def thumbnail_bytes():
+            data = driver.execute_script("""
+                const img = document.getElementById('editor-thumb');
+                if (!img.src || !img.complete || !img.naturalWidth) return '';
+                const c = document.createElement('canvas');
+                c.width = img.naturalWidth; c.height = img.naturalHeight;
+                c.getContext('2d').drawImage(img, 0, 0);
+                return c.toDataURL('image/png').split(',')[1];""")
+            return base64.b64decode(data) if data else b""
+
+        driver.get(url)
+        wait.until(EC.presence_of_element_located((By.ID, "message-list")))
+        driver.find_element(By.ID, "upload").send_keys(upload)
+        card("HELLO")
+        notice_says("HELLO uploaded")
+        with open(os.path.join(folder, "HELLO.MES"), "rb") as f:
+            if f.read() != HELLO:
+                fail("the upload changed the file")
+        # The card's thumbnail has loaded.
+        wait.until(lambda d: d.execute_script(
+            "const i = document.querySelector('#message-list li[data-name=\"HELLO\"] img');"
+            "return i.complete && i.naturalWidth === 320;"))
+        driver.save_screenshot(os.path.join(shots, "messages-desktop.png"))
+
+        card("HELLO").find_element(By.XPATH, ".//button[text()='Edit']").click()
+        wait.until(EC.visibility_of_element_located((By.ID, "tab-editor")))
+        wait.until(lambda d: thumbnail_bytes() != b"")
+        before = thumbnail_bytes()
+
+        text = driver.find_element(By.CSS_SELECTOR, "#lines .line-text")
+        text.clear()
+        text.send_keys("HI THERE")
+        click(driver.find_element(By.CSS_SELECTOR, '#lines .text-colors .swatch[data-color="14"]'))
+        # The screen colour (blue) is never offered as the text colour.
+        if driver.find_element(By.CSS_SELECTOR, '#lines .text-colors .swatch[data-color="1"]').is_enabled():
+            fail("the text colour can be the screen colour")
+        wait.until(lambda d: thumbnail_bytes() not in (b"", before))
+        driver.save_screenshot(os.path.join(shots, "editor-desktop.png"))
+        click(driver.find_element(By.ID, "save-message"))
+        notice_says("HELLO saved")
+        with open(os.path.join(folder, "HELLO.MES"), "rb") as f:
+            got = f.read()
+        if got != EDITED:
+            fail("HELLO.MES after the edit is %r, not %r" % (got, EDITED))
+
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="show"]'))
+        box = wait.until(EC.element_to_be_clickable((By.CSS_SELECTOR, '.pick-box[data-name="HELLO"]')))
+        click(box)
+        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, '#show-chosen li[data-name="HELLO"]')))
+        click(driver.find_element(By.CSS_SELECTOR, 'input[name="repeat"][value="counted"]'))
+        times = driver.find_element(By.ID, "show-times")
+        times.clear()
+        times.send_keys("2")
+        click(driver.find_element(By.ID, "save-show"))
+        notice_says("Show saved as fileconf.dat")
+        with open(os.path.join(folder, "fileconf.dat"), "rb") as f:
+            got = f.read()
+        if got != SHOW:
+            fail("fileconf.dat is %r, not %r" % (got, SHOW))
+        driver.save_screenshot(os.path.join(shots, "show-desktop.png"))
+
+        # A phone's width: every tab still fits.
+        driver.set_window_size(390, 844)
+        for tab in ("messages", "editor", "show", "schedule", "now"):
+            driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="%s"]' % tab).click()
+            time.sleep(0.4)
+            wide = driver.execute_script("return document.documentElement.scrollWidth > window.innerWidth + 1;")
+            if wide:
+                fail("the %s tab is wider than a phone" % tab)
+            driver.save_screenshot(os.path.join(shots, tab + "-phone.png"))
+
+        problems = [e for e in driver.get_log("browser") if e["level"] in ("SEVERE",)]
+        if problems:
+            fail("the browser reported: %s" % problems)
+        print("ok: upload, edit, thumbnail, save, show; screenshots in " + shots)
+        return 0
+    finally:
+        if driver:
+            driver.quit()
+        server.terminate()
+        try:
+            server.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            server.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
