@@ -287,7 +287,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
   // An upload is taken when the player's own reader takes it.
   s.Put(R"(/api/messages/([^/]+)/raw)", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
-          if (req.body.size() > kMaxMessageFileBytes) throw Refusal{413, "a message file is at most 100 KB"};
+          if (req.body.size() > kMaxUploadBytes) throw Refusal{413, "a message file is at most 100 KB"};
           auto buffer = std::make_unique<MessageBuffer>();
           try {
             ParseMessageForPlayer(req.body, file, *buffer);

@@ -1,6 +1,7 @@
 // The API as the page and scripts use it: the messages, uploads the
 // player's reader decides on, names and bodies that are refused, the
 // schedule and status files, and who may change what.
+#include <png.h>
 #include <sys/stat.h>
 
 #include "web/web_fixture.h"
@@ -11,6 +12,20 @@ namespace {
 // A one-line message as the editor writes it.
 const std::string kHello =
     " 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
+
+// A PNG of any size as RGB triples.
+RgbImage DecodeThumbnail(const std::string& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  RgbImage out;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) out = {};
+  return out;
+}
 
 json TextLine(const std::string& text) {
   return {{"kind", "text"}, {"text", text}, {"justify", 1}, {"textColor", 15}, {"screenColor", 1},
@@ -94,7 +109,7 @@ TEST(WebMessages, TooLargeBodiesAreRefused) {
   WebServer server(folder.dir());
   WebUser user(server);
   ASSERT_EQ(user.start(), 200);
-  std::string big = kHello + std::string(kMaxMessageFileBytes, 'x');
+  std::string big = kHello + std::string(kMaxUploadBytes, 'x');
   EXPECT_EQ(StatusOf(user.put("/api/messages/BIG/raw", big, "application/octet-stream")), 413);
   json many = {{"lines", json::array()}};
   for (int i = 0; i < 999; ++i) many["lines"].push_back(TextLine(std::string(20, 'W') + std::string(300, ' ')));
@@ -147,7 +162,7 @@ TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
   auto res = user.get("/api/messages/HELLO/thumbnail.png");
   ASSERT_EQ(StatusOf(res), 200);
   EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
-  const RgbImage png = DecodePng(res->body);
+  const RgbImage png = DecodeThumbnail(res->body);
   ASSERT_EQ(png.width, 320);
   ASSERT_EQ(png.height, 240);
   auto at = [&](int x, int y) {
@@ -166,10 +181,10 @@ TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
   // The same picture for the unsaved message from the editor.
   auto live = user.post("/api/thumbnail", json::parse(user.get("/api/messages/HELLO")->body).dump());
   ASSERT_EQ(StatusOf(live), 200);
-  EXPECT_EQ(DecodePng(live->body).rgb, png.rgb);
+  EXPECT_EQ(DecodeThumbnail(live->body).rgb, png.rgb);
   json red = json::parse(user.get("/api/messages/HELLO")->body);
   red["lines"][0]["screenColor"] = 4;
-  EXPECT_NE(DecodePng(user.post("/api/thumbnail", red.dump())->body).rgb, png.rgb);
+  EXPECT_NE(DecodeThumbnail(user.post("/api/thumbnail", red.dump())->body).rgb, png.rgb);
 }
 
 TEST(WebSchedule, RowsAreCheckedByTheSignParserAndErrorsNameTheirLines) {
