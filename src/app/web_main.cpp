@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/data_dir.h"
 #include "platform/files.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
@@ -26,7 +27,7 @@ const char kUsage[] =
     "  --password-file FILE  the password is the first line of FILE; without it, an address\n"
     "                        other than the loopback makes one at the first start, prints it\n"
     "                        once and keeps only its hash in DIR/web.key (mode 0600)\n"
-    "  --data DIR            the shipped data files (default: the build's data/)\n"
+    "  --data DIR            the shipped data files (default: PREFIX/share/glowtype when installed, else the build's data/)\n"
     "  --help                this text\n"
     "  --version             the version and licence\n";
 
@@ -38,7 +39,7 @@ struct Options {
   std::string dir = ".";
   std::string listen = "127.0.0.1:8080";
   std::string passwordFile;
-  std::string data = GLOWTYPE_DATA_DIR;
+  std::string data = glowtype::FindShippedDataDir();
 };
 
 Options ParseOptions(int argc, char** argv) {
