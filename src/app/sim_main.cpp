@@ -60,7 +60,7 @@ const char kUsage[] =
     "           or wait), otherwise at once\n"
     "  copy:FROM=TO  copies the file FROM to TO (whole, then renamed into place)\n"
     "  remove:FILE   removes FILE\n"
-    "  stop     ends the run with status 0\n";
+    "  stop     ends the run with status 0 (after a key, once the program has reacted)\n";
 
 struct UsageError {
   std::string what;

@@ -3,6 +3,7 @@
 // captures of the script.
 #include <gtest/gtest.h>
 
+#include "setup/program_config.h"
 #include "support/sim_run.h"
 
 namespace glowtype {
@@ -52,6 +53,18 @@ TEST(SimCli, CaptureTokensWriteTheScreenOfTheirMoment) {
   EXPECT_EQ(folder.readFile("early.png").substr(1, 3), "PNG");
   const std::string text = folder.readFile("early.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+}
+
+TEST(SimCli, ACaptureOrStopAfterAKeyShowsTheProgramsReactionToIt) {
+  SimFolder folder;
+  folder.writeFile("config.dat", FormatConfig(ProgramConfig{}));
+  // Create Messages, past the master format screen, then a typed line.
+  const std::string create = "wait:500 Down Down Enter wait:500 Esc ";
+  const SimResult r = folder.run(create + "\"HELLO\" text:" + folder.path("typed.txt") + " wait:300 stop");
+  EXPECT_NE(folder.readFile("typed.txt").find("HELLO"), std::string::npos) << folder.readFile("typed.txt");
+  const SimResult stopped = folder.run(create + "\"HELLO\" stop");
+  EXPECT_EQ(stopped.status, 0);
+  EXPECT_TRUE(stopped.contains("HELLO")) << stopped.screen();
 }
 
 TEST(SimCli, AScriptFileHoldsTheSameTokensWithComments) {

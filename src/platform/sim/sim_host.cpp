@@ -86,7 +86,14 @@ void SimHost::pollStep() {
   advanceTo(to);
 }
 
+void SimHost::reacted() {
+  if (!reacting_) return;
+  reacting_ = false;
+  runScript();
+}
+
 std::string SimHost::pollKey() {
+  reacted();
   runScript();
   if (buffer_.empty()) {
     pollStep();
@@ -103,6 +110,8 @@ std::string SimHost::pollKey() {
     key_offered_ = false;
     previous_done_ns_ = now_ns_;
     ++next_;
+    // The captures after it wait until the program has drawn its reaction.
+    reacting_ = true;
     runScript();
   }
   return key;
@@ -110,12 +119,14 @@ std::string SimHost::pollKey() {
 
 void SimHost::waitDisplayCycles(int64_t cycles) {
   idle_.activity();
+  reacted();
   if (cycles <= 0) return;
   advanceBy((cycles * kNsPerSecond + kScanLinesPerSecond / 2) / kScanLinesPerSecond);
 }
 
 void SimHost::waitVerticalRetrace() {
   idle_.activity();
+  reacted();
   // The first frame boundary after now.
   const int64_t frame = now_ns_ * kFrameDenominator / kFrameNumerator + 1;
   advanceTo((frame * kFrameNumerator + kFrameDenominator - 1) / kFrameDenominator);
@@ -129,6 +140,7 @@ double SimHost::timer() {
 
 void SimHost::tone(double freq_hz, double seconds) {
   idle_.activity();
+  if (seconds > 0) reacted();
   tones.push_back({freq_hz, seconds, now_ns_});
   if (seconds > 0) advanceBy(std::llround(seconds * 1e9));
 }
@@ -218,11 +230,21 @@ void SimHost::runScript() {
         if (now_ns_ < end) return;
         previous_done_ns_ = end;
         ++next_;
+        reacting_ = false;  // captures after a wait are taken at once
         break;
       }
       case SimToken::Kind::Stop:
+        if (reacting_) return;
         ++next_;
         throw HostShutdown{0};
+      case SimToken::Kind::Shot:
+      case SimToken::Kind::Raw:
+      case SimToken::Kind::Text:
+        if (reacting_) return;
+        capture(t);
+        previous_done_ns_ = now_ns_;
+        ++next_;
+        break;
       default:
         capture(t);
         previous_done_ns_ = now_ns_;

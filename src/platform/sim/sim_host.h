@@ -120,6 +120,9 @@ class SimHost : public Host {
   int64_t timeOfDayNs() const;
   // The time one poll or clock read takes.
   void pollStep();
+  // The program polls or waits again: what waited for its reaction to a
+  // scripted key is carried out.
+  void reacted();
 
   SimOptions options_;
   Screen screen_;
@@ -132,6 +135,10 @@ class SimHost : public Host {
   bool key_offered_ = false;    // the current key token's key is in the buffer
   int64_t key_offered_ns_ = 0;  // since when
   int64_t hang_ns_;             // 0: no hang rule
+  // A scripted key was read: the captures and the stop after it wait
+  // until the program next polls the keyboard or waits (it has then drawn
+  // its reaction to the key).
+  bool reacting_ = false;
   IdlePolls idle_;
   int64_t alarm_ns_ = -1;       // -1: no alarm set
   std::function<void()> wake_;
