@@ -97,8 +97,14 @@ int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
   return frames;
 }
 
+// The frame size asked for, or the format's own.
+FrameLayout LayoutOf(const ExportRequest& r, ExportFormat format) {
+  if (r.width != 0 || r.height != 0) return LayoutFor(r.width, r.height);
+  return format == ExportFormat::Gif ? LayoutFor(kScreenWidth, kScreenHeight) : LayoutFor(1280, 960);
+}
+
 void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
-  if (format == ExportFormat::PngFrames) return;
+  if (format == ExportFormat::PngFrames || (r.width == 0 && r.height == 0)) return;
   if (r.width < kScreenWidth || r.height < kScreenHeight || r.width > 7680 || r.height > 4320)
     throw ExportError("the size is 640x480 to 7680x4320");
   if (format != ExportFormat::Gif && (r.width % 2 != 0 || r.height % 2 != 0))
@@ -200,12 +206,12 @@ void RunExport(const ExportRequest& r) {
     Render(r, source, frames, sink);
   } else if (*format != ExportFormat::Gif) {
     const auto kind = *format == ExportFormat::Mp4 ? VideoWriter::Kind::Mp4 : VideoWriter::Kind::WebM;
-    VideoWriter sink(kind, out.path(), LayoutFor(r.width, r.height), r.fps, r.threads);
+    VideoWriter sink(kind, out.path(), LayoutOf(r, *format), r.fps, r.threads);
     Render(r, source, frames, sink);
   } else {
     FilePtr file(std::fopen(out.path().c_str(), "wb"));
     if (!file) throw ExportError("cannot write " + out.path());
-    GifWriter sink(LayoutFor(r.width, r.height), r.fps, file.get());
+    GifWriter sink(LayoutOf(r, *format), r.fps, file.get());
     Render(r, source, frames, sink);
     std::FILE* f = file.release();
     if (std::ferror(f) != 0 || std::fclose(f) != 0) throw ExportError("cannot write " + r.output);
@@ -251,7 +257,7 @@ bool ExportGifBytes(const ExportRequest& request, std::string* gif, std::string*
         const FilmSource source = SourceOf(request);
         const int64_t frames = FrameCount(request, source);
         std::string bytes;
-        GifWriter sink(LayoutFor(request.width, request.height), request.fps, nullptr, &bytes);
+        GifWriter sink(LayoutOf(request, ExportFormat::Gif), request.fps, nullptr, &bytes);
         Render(request, source, frames, sink);
         *gif = std::move(bytes);
       },

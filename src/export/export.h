@@ -35,7 +35,10 @@ struct ExportRequest {
   std::string script;  // glowtype-sim key tokens (when input is empty)
   std::string output;  // its extension picks the format (FormatOfPath)
   int fps = 30;
-  int width = 1280, height = 960;  // video and GIF; PNG frames are always 640x480
+  // The frame size of video and GIF; 0 x 0 for the format's own: 1280x960
+  // for video, the screen's 640x480 for GIF (a page scales it up sharply
+  // with CSS image-rendering: pixelated). PNG frames are always 640x480.
+  int width = 0, height = 0;
   double seconds = 0;              // 0: the input's own length
   int rounds = 1;                  // a message is played this many times
   uint32_t seed = 1;

@@ -106,7 +106,11 @@ void VideoWriter::openVideo(int threads) {
   video_->flags |= AV_CODEC_FLAG_BITEXACT;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (kind_ == Kind::Mp4) {
-    av_opt_set(video_->priv_data, "preset", "veryfast", 0);
+    // The fastest preset, with the High profile's CABAC and 8x8 transform
+    // back: flat colours and sharp edges need little search, and a minute
+    // of a show encodes in a few seconds on one core.
+    av_opt_set(video_->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(video_->priv_data, "x264-params", "cabac=1:8x8dct=1", 0);
     av_opt_set(video_->priv_data, "profile", "high", 0);
     av_opt_set(video_->priv_data, "crf", "18", 0);
   } else {
@@ -179,7 +183,9 @@ void VideoWriter::convert(const Screen& screen) {
     const uint8_t* src = &screen.pixels[static_cast<size_t>(sy) * kScreenWidth];
     // The luma of the screen row, once, then copied to its s rows.
     uint8_t* first = plane[0] + static_cast<ptrdiff_t>(layout_.top + sy * s) * pitch[0] + layout_.left;
-    for (int x = 0; x < kScreenWidth; ++x) std::memset(first + x * s, colour[src[x] & 15].y, static_cast<size_t>(s));
+    uint8_t* out = first;
+    for (int x = 0; x < kScreenWidth; ++x)
+      for (int k = 0; k < s; ++k) *out++ = colour[src[x] & 15].y;
     for (int k = 1; k < s; ++k) std::memcpy(first + static_cast<ptrdiff_t>(k) * pitch[0], first, static_cast<size_t>(kScreenWidth) * s);
   }
   // Chroma: each sample covers 2x2 luma pixels; with an even scale they
@@ -190,12 +196,20 @@ void VideoWriter::convert(const Screen& screen) {
     uint8_t* cb = plane[1] + static_cast<ptrdiff_t>(top + cy) * pitch[1] + left;
     uint8_t* cr = plane[2] + static_cast<ptrdiff_t>(top + cy) * pitch[2] + left;
     if (s % 2 == 0) {
-      const uint8_t* src = &screen.pixels[static_cast<size_t>(cy * 2 / s) * kScreenWidth];
       const int half = s / 2;
+      if (cy % half != 0) {
+        // The same screen row as the chroma row above.
+        std::memcpy(cb, cb - pitch[1], static_cast<size_t>(columns));
+        std::memcpy(cr, cr - pitch[2], static_cast<size_t>(columns));
+        continue;
+      }
+      const uint8_t* src = &screen.pixels[static_cast<size_t>(cy * 2 / s) * kScreenWidth];
       for (int x = 0; x < kScreenWidth; ++x) {
         const Ycc& c = colour[src[x] & 15];
-        std::memset(cb + x * half, c.cb, static_cast<size_t>(half));
-        std::memset(cr + x * half, c.cr, static_cast<size_t>(half));
+        for (int k = 0; k < half; ++k) {
+          *cb++ = c.cb;
+          *cr++ = c.cr;
+        }
       }
       continue;
     }

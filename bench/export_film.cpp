@@ -1,0 +1,108 @@
+// How fast glowtype-export films a minute of a QuickShow at 30 frames a
+// second, as a multiple of real time on one core (processor time of the
+// one thread), and whether its memory stays flat however long the film:
+// three messages with a pause each and 5 seconds of intermission between
+// them, a blank screen or the Twister (lines all over the screen in every
+// frame, the hardest case for both encoders), as MP4 at 1280x960 (one
+// encoder thread) and as GIF at its 640x480.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "export/export.h"
+#include "message/message_file.h"
+#include "platform/files.h"
+
+namespace glowtype {
+namespace {
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return 0;
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void WriteMessage(Files& files, const std::string& name, int color) {
+  auto b = std::make_unique<MessageBuffer>();
+  for (int r = 1; r < kMessageRows; ++r) {
+    auto& a = (*b)[r].attr;
+    a[kScreenColor] = static_cast<int16_t>(color);
+    a[kTextColor] = 15;
+    a[kJustify] = a[kHeight] = a[kSpeed] = a[kTopTitle] = a[kBottomTitle] = 1;
+    a[kFont] = static_cast<int16_t>(color);
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto& line = (*b)[7 + i];
+    line.text = name + " LINE " + std::to_string(i + 1);
+    line.attr[kFirstChar] = 1;
+    line.attr[kLastChar] = static_cast<int16_t>(line.text.size());
+    line.attr[kSpeed] = static_cast<int16_t>(1 + i);
+  }
+  (*b)[11].text = "---PAUSE 5 SECONDS--";
+  (*b)[11].attr[kPauseLine] = 1;
+  (*b)[11].attr[kPauseSeconds] = 5;
+  b->master().text = " ";
+  writeMessageFile(files, *b, name);
+}
+
+struct ShowDir {
+  explicit ShowDir(int intermission) : dir(std::filesystem::temp_directory_path() / ("gt-bench-export-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+    Files files(dir.string(), GLOWTYPE_DATA_DIR);
+    for (int i = 1; i <= 3; ++i) WriteMessage(files, "MSG" + std::to_string(i), i);
+    // CONTINUOUS, alphabetical, three messages, 5 s of the intermission.
+    files.write("fileconf.dat", " 1 \r\n 2 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 5 \r\n " +
+                                    std::to_string(intermission) + " \r\nMSG1\r\nMSG2\r\nMSG3\r\n");
+  }
+  ~ShowDir() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+void BM_ExportShow(benchmark::State& state) {
+  const bool gif = state.range(0) == 1;
+  const int seconds = static_cast<int>(state.range(1));
+  const bool twister = state.range(2) == 8;
+  ShowDir show(static_cast<int>(state.range(2)));
+  ExportRequest r;
+  r.dir = show.dir.string();
+  r.input = "fileconf.dat";
+  r.output = (show.dir / (gif ? "out/show.gif" : "out/show.mp4")).string();
+  std::filesystem::create_directories(show.dir / "out");
+  r.seconds = seconds;
+  r.threads = 1;
+  state.SetLabel(std::string(gif ? "GIF 640x480, " : "MP4 1280x960, ") + std::to_string(seconds) + " s, " +
+                 (twister ? "Twister" : "blank") + " intermission");
+  double cpu = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    std::string error;
+    if (!ExportMessage(r, &error)) state.SkipWithError(error.c_str());
+    cpu += CpuSeconds() - start;
+  }
+  // Everything runs on one thread: its processor time is the time on one
+  // core, whatever else the machine is doing.
+  state.counters["x_real_time"] = seconds * static_cast<double>(state.iterations()) / cpu;
+  state.counters["peak_rss_MiB"] = ResidentKiB() / 1024.0;
+  state.counters["file_KiB"] = std::filesystem::file_size(r.output) / 1024.0;
+}
+// The peak memory is the process's: run each on its own
+// (--benchmark_filter) to compare a minute with four.
+BENCHMARK(BM_ExportShow)
+    ->ArgsProduct({{0, 1}, {60, 240}, {1, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace glowtype
