@@ -26,8 +26,9 @@ struct SimOptions {
   int64_t startTime_s = 12 * 3600;  // time of day at the start, seconds since midnight
   int startDay = 0;                 // day of the week at the start, 0 = Monday .. 6 = Sunday
   uint32_t seed = 1;
-  // false: capture tokens are carried out at their time but write nothing
-  // (a film of a script keeps its timing and leaves no files behind).
+  // false: capture, copy and remove tokens are carried out at their time
+  // but touch no file (a film of a script keeps its timing and leaves no
+  // files behind).
   bool writeCaptures = true;
   // A scripted key left unread this many virtual seconds ends the run with
   // kHangStatus: the program has stopped reading the keyboard (0: never).
