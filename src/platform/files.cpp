@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 namespace glowtype {
 
@@ -112,9 +112,17 @@ bool IsTemporaryName(const std::string& name) {
 
 std::string RandomTempName() {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::random_device device;
+  // From the kernel's generator: unguessable, and safe from any thread.
+  unsigned char bytes[12] = {};
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw DiskError("no random numbers for a temporary file name");
+    got += static_cast<size_t>(n);
+  }
   std::string name(kTempPrefix);
-  for (int i = 0; i < 12; ++i) name += kChars[device() % (sizeof kChars - 1)];
+  for (unsigned char b : bytes) name += kChars[b % (sizeof kChars - 1)];
   return name + std::string(kTempSuffix);
 }
 
