@@ -153,9 +153,24 @@ function messageCard(m) {
       el('span', { class: 'muted', textContent: ' ' + m.lines + (m.lines === 1 ? ' line' : ' lines') }),
       el('div', { class: 'card-buttons' },
         el('button', { textContent: 'Edit', on: { click: () => openEditor(m.name).catch(fail) } }),
+        el('button', { textContent: 'Play', title: 'The message as it plays (animated)', on: { click: (ev) => animate(img, m, ev.target) } }),
         el('a', { class: 'button', textContent: 'Download', href: '/api/messages/' + encodeURIComponent(m.name) + '/raw', download: m.name + '.MES' }),
         el('button', { textContent: 'Duplicate', on: { click: () => duplicate(m.name).catch(fail) } }),
         el('button', { class: 'danger', textContent: 'Delete', on: { click: () => removeMessage(m.name).catch(fail) } }))));
+}
+
+// The animated preview on demand; the button brings the still back.
+function animate(img, m, button) {
+  if (button.textContent === 'Play') {
+    button.textContent = 'Making…';
+    button.disabled = true;
+    img.onload = () => { button.textContent = 'Still'; button.disabled = false; img.onload = null; };
+    img.onerror = () => { button.textContent = 'Play'; button.disabled = false; notice(m.name + ': no preview', true); };
+    img.src = '/api/messages/' + encodeURIComponent(m.name) + '/preview.gif?v=' + m.bytes + '-' + Date.now();
+  } else {
+    button.textContent = 'Play';
+    img.src = thumbUrl(m);
+  }
 }
 
 function askName(question, fallback = '') {

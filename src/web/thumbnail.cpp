@@ -35,7 +35,15 @@ std::string HalfSizePng(const Screen& screen) {
 
 }  // namespace
 
-std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
+namespace {
+
+struct PlayedToEnd {
+  std::unique_ptr<Screen> still;  // the screen just before the clear (none when cut short)
+  Screen last;                    // the screen when the playing stopped
+  int64_t ns = 0;                 // virtual time the playing took
+};
+
+PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
   SimOptions options;
   options.maxSeconds = 3600;
   auto host = std::make_unique<SimHost>(options);
@@ -46,12 +54,25 @@ std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const
   auto g = std::make_unique<Glowtype>(machine);
   FillFadeReference(g->fadeTable);
   g->message = message;
-  std::unique_ptr<Screen> still;
+  PlayedToEnd out;
   try {
-    PlayMessage(*g, lastRow, 1, [&] { still = std::make_unique<Screen>(host->screen()); });
+    PlayMessage(*g, lastRow, 1, [&] { out.still = std::make_unique<Screen>(host->screen()); });
   } catch (const HostShutdown&) {
   }
-  return HalfSizePng(still ? *still : host->screen());
+  out.last = host->screen();
+  out.ns = host->nowNs();
+  return out;
+}
+
+}  // namespace
+
+std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
+  const PlayedToEnd played = PlayToEnd(message, lastRow, source);
+  return HalfSizePng(played.still ? *played.still : played.last);
+}
+
+double MessagePlaySeconds(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
+  return static_cast<double>(PlayToEnd(message, lastRow, source).ns) / 1e9;
 }
 
 }  // namespace glowtype

@@ -19,4 +19,7 @@ struct ThumbnailSource {
 // then. Throws DiskError when a font cannot be read.
 std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const ThumbnailSource& source);
 
+// How long the message plays, in its own (virtual) seconds, up to an hour.
+double MessagePlaySeconds(const MessageBuffer& message, int lastRow, const ThumbnailSource& source);
+
 }  // namespace glowtype

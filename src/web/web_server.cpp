@@ -9,10 +9,12 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "export/export.h"
 #include "message/message_file.h"
 #include "message/message_parse.h"
 #include "platform/files.h"
 #include "platform/real_clock.h"
+#include "platform/screen.h"
 #include "setup/program_config.h"
 #include "show/quickshow_file.h"
 #include "sign/schedule.h"
@@ -30,6 +32,7 @@ namespace {
 
 constexpr const char* kCookieName = "glowtype_session";
 constexpr const char* kTokenHeader = "X-Glowtype-Token";
+constexpr int kPreviewFps = 10;
 
 // A refusal: the HTTP status and the reason the page shows.
 struct Refusal {
@@ -174,6 +177,36 @@ class WebApp {
     return png;
   }
 
+  std::string previewOf(const std::string& bytes, const std::string& file) {
+    const size_t key = std::hash<std::string>{}(bytes);
+    {
+      std::lock_guard lock(cache_);
+      if (auto it = previews_.find(file); it != previews_.end() && it->second.first == key) return it->second.second;
+    }
+    auto buffer = std::make_unique<MessageBuffer>();
+    int lastRow = 0;
+    try {
+      lastRow = ParseMessageForPlayer(bytes, file, *buffer);
+    } catch (const DiskError& e) {
+      throw Refusal{422, std::string("the player refuses it: ") + e.what()};
+    }
+    ExportRequest r;
+    r.dir = config_.folder;
+    r.dataDir = config_.dataDir;
+    r.input = file;
+    r.fps = kPreviewFps;
+    r.width = kScreenWidth;
+    r.height = kScreenHeight;
+    // Its own length and a second of the end, cut at a minute.
+    r.seconds = std::min(MessagePlaySeconds(*buffer, lastRow, {config_.folder, config_.dataDir}) + 1.0, 60.0);
+    std::string gif, error;
+    if (!ExportGifBytes(r, &gif, &error)) throw Refusal{500, error};
+    std::lock_guard lock(cache_);
+    if (previews_.size() > 64) previews_.clear();
+    previews_[file] = {key, gif};
+    return gif;
+  }
+
   void servePage(httplib::Server& s, const std::string& path, const std::string& file, const std::string& type) {
     s.Get(path, route(Access::Open, [this, file, type](const httplib::Request&, httplib::Response& res) {
             res.set_content(page_.read(file), type);
@@ -191,6 +224,7 @@ class WebApp {
   std::mutex folder_;
   std::mutex cache_;
   std::map<std::string, std::pair<size_t, std::string>> thumbnails_;
+  std::map<std::string, std::pair<size_t, std::string>> previews_;
 };
 
 void WebApp::sessionRoutes(httplib::Server& s) {
@@ -321,6 +355,14 @@ void WebApp::messageRoutes(httplib::Server& s) {
           SendJson(res, {{"justify", std::clamp<int>(c.justify, 1, 3)}, {"textColor", c.textColor & 15},
                          {"screenColor", c.screenColor & 15}, {"speed", std::clamp<int>(c.speed, 1, 4)},
                          {"font", std::clamp<int>(c.font, 1, 5)}});
+        }));
+  // The animated preview: the message's film as a small GIF, at most a
+  // minute of it.
+  s.Get(R"(/api/messages/([^/]+)/preview\.gif)",
+        route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
+          const std::string bytes = readFile(file);
+          res.set_content(previewOf(bytes, file), "image/gif");
         }));
   // The still picture of a message being edited, before it is saved.
   s.Post("/api/thumbnail", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {

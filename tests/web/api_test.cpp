@@ -178,6 +178,12 @@ TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
   EXPECT_EQ(litBelow, 0);
   EXPECT_EQ(at(300, 200), (std::array<int, 3>{0, 0, 170}));
 
+  // The animated preview on demand.
+  auto gif = user.get("/api/messages/HELLO/preview.gif");
+  ASSERT_EQ(StatusOf(gif), 200) << ReasonOf(gif);
+  EXPECT_EQ(gif->get_header_value("Content-Type"), "image/gif");
+  EXPECT_EQ(gif->body.substr(0, 6), "GIF89a");
+
   // The same picture for the unsaved message from the editor.
   auto live = user.post("/api/thumbnail", json::parse(user.get("/api/messages/HELLO")->body).dump());
   ASSERT_EQ(StatusOf(live), 200);
