@@ -1,5 +1,6 @@
 #include "export/film.h"
 
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -19,6 +20,21 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
+bool EndsWithNoCase(const std::string& name, const char* tail) {
+  const size_t n = std::char_traits<char>::length(tail);
+  if (name.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != tail[i]) return false;
+  return true;
+}
+
+// Hidden files (an export being written) and films made before are no
+// files of the program's and can be large: they are not copied.
+bool Wanted(const std::string& name) {
+  return !name.starts_with(".") && !EndsWithNoCase(name, ".mp4") && !EndsWithNoCase(name, ".webm") &&
+         !EndsWithNoCase(name, ".gif");
+}
+
 // A copy of the folder's files for a script to run in: a film of the
 // editor may save, and the export writes nothing into the message folder.
 class ScratchFolder {
@@ -29,7 +45,8 @@ class ScratchFolder {
     path_ = pattern;
     try {
       for (const auto& entry : fs::directory_iterator(from))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), path_ / entry.path().filename());
+        if (entry.is_regular_file() && Wanted(entry.path().filename().string()))
+          fs::copy_file(entry.path(), path_ / entry.path().filename());
     } catch (const fs::filesystem_error& e) {
       std::error_code ec;
       fs::remove_all(path_, ec);

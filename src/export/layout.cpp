@@ -9,8 +9,9 @@ FrameLayout LayoutFor(int width, int height) {
   l.width = width;
   l.height = height;
   l.scale = std::max(0, std::min(width / kScreenWidth, height / kScreenHeight));
-  l.left = (width - kScreenWidth * l.scale) / 2;
-  l.top = (height - kScreenHeight * l.scale) / 2;
+  // Even, so that a video's half-size colour planes start with the screen.
+  l.left = ((width - kScreenWidth * l.scale) / 2) & ~1;
+  l.top = ((height - kScreenHeight * l.scale) / 2) & ~1;
   return l;
 }
 

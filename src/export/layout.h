@@ -1,6 +1,6 @@
 // Where the 640x480 screen goes in a frame of the output size: scaled by
-// the largest whole factor that fits (nearest neighbour) and centred, the
-// rest black bars.
+// the largest whole factor that fits (nearest neighbour) and centred (to
+// an even pixel), the rest black bars.
 #pragma once
 
 #include <cstdint>

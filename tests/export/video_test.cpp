@@ -55,14 +55,12 @@ Closeness Compare(const Rgb& got, const Rgb& want, const std::string& raw) {
   auto main = [](const std::array<int, 16>& count) {
     return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
   };
-  const FrameLayout l = LayoutFor(want.width, want.height);
   for (int by = 0; by < want.height; by += 16)
     for (int bx = 0; bx < want.width; bx += 16) {
       std::array<int, 16> wanted{}, seen{};
-      for (int y = by; y < by + 16; ++y)
-        for (int x = bx; x < bx + 16; ++x) {
-          const int sx = (x - l.left) / l.scale, sy = (y - l.top) / l.scale;
-          ++wanted[same[static_cast<uint8_t>(raw[static_cast<size_t>(sy) * kScreenWidth + sx]) & 15]];
+      for (int y = by; y < std::min(by + 16, want.height); ++y)
+        for (int x = bx; x < std::min(bx + 16, want.width); ++x) {
+          ++wanted[nearest(want.at(x, y))];
           ++seen[nearest(got.at(x, y))];
         }
       if (main(wanted) != main(seen)) ++c.wrongBlocks;
@@ -73,13 +71,16 @@ Closeness Compare(const Rgb& got, const Rgb& want, const std::string& raw) {
 struct VideoCase {
   const char* output;
   const char* codec;
-  int width, height;  // 640x480: scale 1, the chroma of two screen pixels averaged
+  // 640x480 and 1366x768: scale 1, the chroma of neighbouring screen
+  // pixels averaged; 1366x768 between bars.
+  int width, height;
 };
 
 TEST(VideoFilm, EachPictureIsCloseToTheSimCaptureAndTheLengthIsExact) {
   ExportFolder folder;
   WriteFadingMessage(folder.dir(), "HELLO");
-  for (const VideoCase& c : {VideoCase{"hello.mp4", "h264", 1280, 960}, VideoCase{"hello.webm", "vp9", 640, 480}}) {
+  for (const VideoCase& c : {VideoCase{"hello.mp4", "h264", 1280, 960}, VideoCase{"hello.webm", "vp9", 640, 480},
+                            VideoCase{"bars.mp4", "h264", 1366, 768}}) {
     ExportRequest r;
     r.dir = folder.dir();
     r.input = "HELLO.MES";
