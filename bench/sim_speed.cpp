@@ -41,9 +41,10 @@ void BM_FontChangingMessageInAFullFolder(benchmark::State& state) {
   SimHost host(options);
   Program p(host, folder.path.string());
   PrepareMessage(p.g->message);
+  const int fonts = static_cast<int>(state.range(0));
   constexpr int kLines = 100;
   for (int i = 0; i < kLines; ++i)
-    TextLine(p.g->message[kFirstLineRow + i], "THE QUICK BROWN FOX!", 1, i % 5 + 1);
+    TextLine(p.g->message[kFirstLineRow + i], "THE QUICK BROWN FOX!", 1, i % fonts + 1);
   int64_t virtual_ns = 0, wall_ns = 0;
   for (auto _ : state) {
     const int64_t start = host.nowNs(), wall_start = SteadyNs();
@@ -54,10 +55,13 @@ void BM_FontChangingMessageInAFullFolder(benchmark::State& state) {
   const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
   state.counters["times_real_time"] = speed;
   state.counters["virtual_ms_per_play"] = virtual_ns / 1e6 / static_cast<double>(state.iterations());
-  state.SetLabel("sim speed, font change on every line, 340 messages in the folder: " + Fixed(speed, 0) +
-                 "x real time; goal 1000x or more: " + Verdict(speed >= 1000));
+  if (fonts == 1)
+    state.SetLabel("sim speed, the same message in one font (for comparison): " + Fixed(speed, 0) + "x real time");
+  else
+    state.SetLabel("sim speed, font change on every line, 340 messages in the folder: " + Fixed(speed, 0) +
+                   "x real time; goal 1000x or more: " + Verdict(speed >= 1000));
 }
-BENCHMARK(BM_FontChangingMessageInAFullFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FontChangingMessageInAFullFolder)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WriteShowMessage(Files& files, const std::string& name, int color) {
   auto b = std::make_unique<MessageBuffer>();

@@ -150,7 +150,7 @@ std::string Files::readData(std::string_view name, size_t maxBytes) {
     throw DiskError("data file " + std::string(name) + " not found in " + where);
   }
   if (InSet(faults.failRead, name)) throw DiskError("read error");
-  return ReadWhole(*path, maxBytes);
+  return dataCache_.read(*path, maxBytes, [&] { return ReadWhole(*path, maxBytes); });
 }
 
 void Files::write(std::string_view name, std::string_view bytes, unsigned newFileMode) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data_cache.h"
 #include "platform/disk_error.h"
 #include "platform/folder_index.h"
 
@@ -84,6 +85,7 @@ class Files {
   std::string currentDir_;
   std::string dataDir_;
   FolderIndex index_;
+  DataCache dataCache_;
 };
 
 }  // namespace glowtype

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace glowtype {
@@ -40,6 +41,13 @@ bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec &&
 std::optional<std::string> FolderIndex::find(const std::string& dir, std::string_view name) {
   if (dir.empty()) return std::nullopt;
   const fs::path folder(dir);
+  const auto known = folders_.find(dir);
+  if (known != folders_.end() && known->second.trusted) {
+    // A listing of the folder as it still is answers without a look at
+    // each name: one look at the folder instead of three at names.
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0 && Same(known->second.mtime, st.st_mtim)) return lookUp(known->second, folder, name);
+  }
   for (const std::string& tried : {std::string(name), Upper(name), Lower(name)})
     if (IsRegularFile(folder / tried)) return (folder / tried).string();
 
@@ -64,13 +72,21 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
       std::error_code e2;
       if (!it->is_regular_file(e2)) continue;
       const std::string file = it->path().filename().string();
-      auto [place, added] = listing.byUpperName.try_emplace(Upper(file), file);
-      if (!added && file < place->second) place->second = file;
+      listing.byUpperName[Upper(file)].push_back(file);
     }
+    for (auto& [upper, files] : listing.byUpperName) std::sort(files.begin(), files.end());
   }
+  return lookUp(listing, folder, name);
+}
+
+std::optional<std::string> FolderIndex::lookUp(const Listing& listing, const fs::path& folder, std::string_view name) {
   const auto hit = listing.byUpperName.find(Upper(name));
   if (hit == listing.byUpperName.end()) return std::nullopt;
-  return (folder / hit->second).string();
+  // The same preference as the names tried one by one.
+  const std::vector<std::string>& files = hit->second;
+  for (const std::string& tried : {std::string(name), Upper(name), Lower(name)})
+    if (std::find(files.begin(), files.end(), tried) != files.end()) return (folder / tried).string();
+  return (folder / files.front()).string();
 }
 
 }  // namespace glowtype

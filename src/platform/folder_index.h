@@ -1,17 +1,20 @@
 // Finds a file of a folder by its name without regard to case, as DOS
 // does. A name in the case it was given, in upper case or in lower case is
-// tried first; only a name in mixed case needs the folder's listing, and
-// that listing is kept until the folder changes (its modification time),
-// so a program that asks for the same files again and again does not walk
-// a full folder every time.
+// tried first; only when those fail is the folder listed, and that listing
+// is kept until the folder changes (its modification time): while it holds,
+// it answers every name with one look at the folder. So a program that
+// asks for the same files again and again does not walk a full folder, or
+// even look at three names, every time.
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace glowtype {
 
@@ -36,8 +39,12 @@ class FolderIndex {
     // within the clock tick of the walk, as a later change in that same
     // tick would leave its modification time as it was.
     bool trusted = false;
-    std::unordered_map<std::string, std::string> byUpperName;  // upper-case name -> file name
+    // Upper-case name -> the files of that name, sorted.
+    std::unordered_map<std::string, std::vector<std::string>> byUpperName;
   };
+
+  static std::optional<std::string> lookUp(const Listing& listing, const std::filesystem::path& folder,
+                                           std::string_view name);
 
   std::map<std::string, Listing, std::less<>> folders_;
   int walks_ = 0;

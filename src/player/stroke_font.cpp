@@ -19,13 +19,15 @@ const char* const kFontNames[] = {"couriern", "century", "arial", "deco", "vogue
 
 // The drawing routines trust the array; a file whose table or strokes lie
 // outside it is refused here instead.
-void CheckIndexes(const std::array<int16_t, kStrokeFontWords>& w, const std::string& name) {
-  int g = w[0];
+// w(i) is word i of the array as it would be.
+template <class Word>
+void CheckIndexes(Word w, const std::string& name) {
+  int g = w(0);
   if (g - 2 < 0 || g + 2 * (kLastDrawnCode - 33) + 1 > kLastWord)
     throw DiskError(name + ": glyph table outside the font array");
   for (int code = kFirstDrawnCode; code <= kLastDrawnCode; ++code) {
     int i = g + 2 * (code - 33);
-    int s = w[i], e = w[i + 1];
+    int s = w(i), e = w(i + 1);
     if (e < s) continue;
     int lastStroke = s + (e - s) / 4 * 4;
     if (s < 0 || lastStroke + 3 > kLastWord)
@@ -42,14 +44,22 @@ std::string FontFileName(int fontNumber) { return std::string(kFontNames[Clamped
 void LoadFontFile(Files& files, int fontNumber, StrokeFontArray& font) {
   fontNumber = ClampedFont(fontNumber);
   std::string name = FontFileName(fontNumber);
-  std::string bytes = files.readData(name, kMaxBsaveFileBytes);
-  // Words beyond the file's data keep what the array held; the copy is
-  // checked whole before it replaces the array, so a refused file leaves
-  // the loaded font as it was.
-  std::array<int16_t, kStrokeFontWords> words = font.words;
-  LoadBsave(bytes, words.data(), kStrokeFontWords);
-  CheckIndexes(words, name);
-  font.words = words;
+  const std::string bytes = files.readData(name, kMaxBsaveFileBytes);
+  const std::string_view data = BsaveBytes(bytes);
+  if (data.size() > 2 * size_t{kStrokeFontWords}) throw DiskError(name + ": BSAVE image larger than its array");
+  // Words beyond the file's data keep what the array held (an odd length
+  // keeps the last word's high byte). The words the load would leave are
+  // checked before anything is copied, so a refused file leaves the loaded
+  // font as it was; then the file's data are copied in one block.
+  auto word = [&](int i) -> int {
+    const size_t k = 2 * static_cast<size_t>(i);
+    const auto byte = [&](size_t j) { return static_cast<unsigned>(static_cast<uint8_t>(data[j])); };
+    if (k + 1 < data.size()) return static_cast<int16_t>(byte(k) | byte(k + 1) << 8);
+    if (k < data.size()) return static_cast<int16_t>((static_cast<uint16_t>(font.words[i]) & 0xFF00u) | byte(k));
+    return font.words[static_cast<size_t>(i)];
+  };
+  CheckIndexes(word, name);
+  LoadBsave(bytes, font.words.data(), kStrokeFontWords);
   font.base = font.words[0];
   font.loadedFont = fontNumber;
 }

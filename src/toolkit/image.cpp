@@ -153,9 +153,6 @@ void PutImage(Machine& m, int x, int y, const std::vector<int16_t>& array, int s
   m.host.chargeDrawing(drawn * drawcost::kBlockPixelNs);
 }
 
-namespace {
-
-// The data bytes of a BSAVE image within the file's bytes.
 std::string_view BsaveBytes(std::string_view fileBytes) {
   if (fileBytes.size() < kBsaveHeader) throw DiskError("BSAVE image too short");
   if (static_cast<uint8_t>(fileBytes[0]) != kBsaveMark) throw DiskError("not a BSAVE image");
@@ -163,8 +160,6 @@ std::string_view BsaveBytes(std::string_view fileBytes) {
   if (fileBytes.size() < kBsaveHeader + n) throw DiskError("BSAVE image shorter than its length");
   return fileBytes.substr(kBsaveHeader, n);
 }
-
-}  // namespace
 
 std::vector<uint8_t> BsaveData(std::string_view fileBytes) {
   const std::string_view data = BsaveBytes(fileBytes);

@@ -27,6 +27,8 @@ inline constexpr size_t kMaxBsaveFileBytes = 7 + 0xFFFF + 1;
 // The data bytes of a BSAVE image file (first byte FDh, length at offset 5).
 // Throws DiskError on a wrong mark or a file shorter than its length.
 std::vector<uint8_t> BsaveData(std::string_view fileBytes);
+// The same bytes, as a view into fileBytes.
+std::string_view BsaveBytes(std::string_view fileBytes);
 // Loads a BSAVE image into an array of 16-bit words from element 0; throws
 // DiskError when the data hold more bytes than 2 x words.
 void LoadBsave(std::string_view fileBytes, int16_t* words, int wordCount);

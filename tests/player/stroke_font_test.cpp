@@ -138,6 +138,24 @@ TEST_F(StrokeFonts, DamagedFilesAreRefusedAndTheLoadedFontStays) {
   }
 }
 
+// A short file is checked with the words it leaves, its own over those
+// the array kept.
+TEST_F(StrokeFonts, AShortFileIsCheckedWithTheWordsTheArrayKeeps) {
+  Put("couriern.FFF", Bsave(SmallFontWords()));
+  Put("deco.FFF", Bsave({3}));  // only the glyph table's place
+  LoadFontFile(files, 1, font);
+  const auto small = font.words;
+  LoadFontFile(files, 4, font);
+  EXPECT_EQ(font.loadedFont, 4);
+  EXPECT_EQ(font.words, small);
+  // Kept words that point outside the array refuse the same file.
+  const int pairA = 3 + 2 * ('A' - 33);
+  font.words[pairA] = font.words[pairA + 1] = 28998;
+  const auto before = font.words;
+  EXPECT_THROW(LoadFontFile(files, 4, font), DiskError);
+  EXPECT_EQ(font.words, before);
+}
+
 TEST_F(StrokeFonts, AFontThatLoadsKeepsEveryCodesStrokesInsideTheArray) {
   // Small fonts with random table words: each one either is refused or
   // gives indexes the drawing can follow without leaving the array.
