@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
     machine.random.seed(host->randomSeed());
     status = glowtype::RunProgram(machine, program.commandTail,
                                   glowtype::SignOptions{program.sign, program.resumeAfterMinutes});
+    host->programEnded();
   } catch (const glowtype::HostShutdown& shutdown) {
     status = shutdown.status;
   } catch (const std::bad_alloc&) {

@@ -65,6 +65,13 @@ TEST(SimCli, ACaptureOrStopAfterAKeyShowsTheProgramsReactionToIt) {
   const SimResult stopped = folder.run(create + "\"HELLO\" stop");
   EXPECT_EQ(stopped.status, 0);
   EXPECT_TRUE(stopped.contains("HELLO")) << stopped.screen();
+  // A key that ends the program (Esc on the main menu quits): its capture
+  // shows the screen the program left.
+  const SimResult quit = folder.run("wait:1000 Esc text:" + folder.path("quit.txt"));
+  EXPECT_EQ(quit.status, 0);
+  const std::string left = folder.readFile("quit.txt");
+  EXPECT_EQ(std::count(left.begin(), left.end(), '\n'), 30);
+  EXPECT_EQ(left.find_first_not_of(" \n"), std::string::npos) << left;
 }
 
 TEST(SimCli, AScriptFileHoldsTheSameTokensWithComments) {

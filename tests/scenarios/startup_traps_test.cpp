@@ -90,7 +90,10 @@ TEST_F(StartupTraps, ASetupScreenThatCannotBeShownEndsTheProgram) {
     args.insert(args.end(), tail.begin(), tail.end());
     const auto r = folder.run("", args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.stderrText.find("couriern.FFF"), std::string::npos) << r.stderrText;
+    // The missing file, and every folder it was looked for in.
+    EXPECT_NE(r.stderrText.find("glowtype: data file couriern.FFF not found in " + folder.dir() + " or " + data + "\n"),
+              std::string::npos)
+        << r.stderrText;
     EXPECT_TRUE(startup::AllBlack(r));
   }
 }

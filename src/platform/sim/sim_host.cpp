@@ -92,6 +92,16 @@ void SimHost::reacted() {
   runScript();
 }
 
+void SimHost::programEnded() {
+  while (reacting_ && next_ < tokens_.size()) {
+    const SimToken& t = tokens_[next_];
+    if (t.kind != SimToken::Kind::Shot && t.kind != SimToken::Kind::Raw && t.kind != SimToken::Kind::Text) break;
+    capture(t);
+    ++next_;
+  }
+  reacting_ = false;
+}
+
 std::string SimHost::pollKey() {
   reacted();
   runScript();

@@ -93,6 +93,9 @@ class SimHost : public Host {
 
   // Virtual nanoseconds since the start of the run.
   int64_t nowNs() const { return now_ns_; }
+  // The program has ended: the captures that waited for its reaction to
+  // the last key read are taken now, of the screen it left.
+  void programEnded();
   // True when every token of the script was carried out.
   bool scriptDone() const { return next_ >= tokens_.size(); }
   // Puts a key straight into the keyboard buffer, as a typist would; it is
