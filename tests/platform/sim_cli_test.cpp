@@ -121,7 +121,7 @@ TEST(SimCli, HelpNamesEveryOptionAndToken) {
   EXPECT_EQ(r.status, 0);
   const std::string help = r.stdoutText + r.screen();
   for (const char* word : {"--dir", "--data", "--keys", "--script", "--key-gap", "--max-seconds", "--start-time",
-                           "--seed", "--hang-seconds", "--report", "--shot", "--raw", "--text", "--help", "--version", "Esc", "Enter", "Tab",
+                           "--start-day", "--hang-seconds", "--report", "copy:FROM=TO", "remove:FILE", "--seed", "--hang-seconds", "--report", "--shot", "--raw", "--text", "--help", "--version", "Esc", "Enter", "Tab",
                            "Backspace", "Space", "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins",
                            "Del", "F1..F10", "Shift+F1..Shift+F10", "Alt+A..Alt+Z", "Ctrl+A..Ctrl+Z", "\"text\"",
                            "char:N", "wait:MS", "shot:FILE", "raw:FILE", "text:FILE", "stop", "one character"})
