@@ -33,7 +33,7 @@ GifWriter::GifWriter(FrameLayout layout, int fps, std::FILE* out, std::string* b
   gif_ = EGifOpen(this, &GifWriter::Output, &error);
   if (!gif_) throw ExportError(std::string("GIF: ") + GifErrorString(error));
   line_.resize(static_cast<size_t>(layout_.width));
-  shown_.assign(kScreenPixels, 0);
+  shown_ = std::make_unique<Pending>();
 }
 
 GifWriter::~GifWriter() {
@@ -79,15 +79,13 @@ void GifWriter::frame(const Screen& screen, int64_t index) {
   frames_ = index + 1;
   if (!pending_) {
     pending_ = std::make_unique<Pending>();
-    last_ = std::make_unique<Pending>();
-    pending_->pixels = last_->pixels = screen.pixels;
-    pending_->dac = last_->dac = screen.dac;
+    pending_->pixels = screen.pixels;
+    pending_->dac = screen.dac;
     pending_->startCs = centiseconds(index);
     return;
   }
-  if (screen.dac == last_->dac && screen.pixels == last_->pixels) return;
-  last_->pixels = screen.pixels;
-  last_->dac = screen.dac;
+  // The pending frame is always the last one given.
+  if (screen.dac == pending_->dac && screen.pixels == pending_->pixels) return;
   const int64_t now = centiseconds(index);
   const int64_t delay = now - pending_->startCs;
   // A change sooner than the least delay replaces the pending frame, which
@@ -112,27 +110,48 @@ void GifWriter::finish() {
 void GifWriter::writePending(int64_t delayCs) {
   const Pending& p = *pending_;
   if (!written_) writeHeader(p.dac);
-  uint32_t colour[16];
-  for (int i = 0; i < 16; ++i) colour[i] = Rgb18(p.dac[i]);
-  // The rectangle of screen pixels whose colour changed (all on the first frame).
+  // The rectangle of screen pixels whose colour changed since the frame
+  // written last (all of them on the first frame). The picture the GIF
+  // shows is that frame's colours everywhere: whatever changed colour was
+  // inside its rectangle.
   int x0 = kScreenWidth, y0 = kScreenHeight, x1 = -1, y1 = -1;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* row = &p.pixels[static_cast<size_t>(y) * kScreenWidth];
-    uint32_t* shown = &shown_[static_cast<size_t>(y) * kScreenWidth];
-    int first = -1, last = -1;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const uint32_t c = colour[row[x] & 15];
-      if (c != shown[x] || !written_) {
-        if (first < 0) first = x;
-        last = x;
-        shown[x] = c;
-      }
+  auto widen = [&](int y, int first, int last) {
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  };
+  if (!written_) {
+    x0 = y0 = 0;
+    x1 = kScreenWidth - 1;
+    y1 = kScreenHeight - 1;
+  } else if (p.dac == shown_->dac) {
+    // The same colours: a pixel changed when its index did (rows compared whole first).
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint8_t* row = &p.pixels[static_cast<size_t>(y) * kScreenWidth];
+      const uint8_t* shown = &shown_->pixels[static_cast<size_t>(y) * kScreenWidth];
+      if (std::memcmp(row, shown, kScreenWidth) == 0) continue;
+      int first = 0, last = kScreenWidth - 1;
+      while (row[first] == shown[first]) ++first;
+      while (row[last] == shown[last]) --last;
+      widen(y, first, last);
     }
-    if (first >= 0) {
-      x0 = std::min(x0, first);
-      x1 = std::max(x1, last);
-      y0 = std::min(y0, y);
-      y1 = y;
+  } else {
+    uint32_t now[16], before[16];
+    for (int i = 0; i < 16; ++i) {
+      now[i] = Rgb18(p.dac[i]);
+      before[i] = Rgb18(shown_->dac[i]);
+    }
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint8_t* row = &p.pixels[static_cast<size_t>(y) * kScreenWidth];
+      const uint8_t* shown = &shown_->pixels[static_cast<size_t>(y) * kScreenWidth];
+      int first = -1, last = -1;
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (now[row[x] & 15] != before[shown[x] & 15]) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      if (first >= 0) widen(y, first, last);
     }
   }
 
@@ -170,6 +189,8 @@ void GifWriter::writePending(int64_t delayCs) {
     const uint8_t clear[1] = {0};
     writeImage(0, 0, 1, 1, nullptr, clear, -1, -1);
   }
+  // What was pending is what the GIF shows now; its buffer takes the next.
+  std::swap(pending_, shown_);
 }
 
 // Writes an image of the given frame rectangle. sourceX < 0: source holds
@@ -199,7 +220,15 @@ void GifWriter::writeImage(int left, int top, int width, int height, const Palet
   uint8_t* out = line_.data() + (whole ? layout_.left : 0);
   for (int r = 0; r < rows; ++r) {
     const uint8_t* row = source + static_cast<size_t>((whole ? 0 : sourceY) + r) * kScreenWidth + firstX;
-    for (int x = 0; x < columns; ++x) std::fill_n(out + x * s, s, static_cast<uint8_t>(row[x] & 15));
+    if (s == 1) {
+      std::memcpy(out, row, static_cast<size_t>(columns));
+    } else {
+      uint8_t* o = out;
+      for (int x = 0; x < columns; ++x)
+        for (int k = 0; k < s; ++k) *o++ = row[x];
+    }
+    // From a copy: giflib masks the line in place (to the table's bits,
+    // which leaves our indices as they are).
     for (int k = 0; k < s; ++k) check(EGifPutLine(gif_, line_.data(), width), "frame");
   }
   if (whole) {

@@ -52,11 +52,11 @@ class GifWriter : public FrameSink {
   bool started_ = false;
   bool written_ = false;  // the first (whole) frame is out
   int64_t frames_ = 0;
+  // The frame to be written when the next change comes (or at the end):
+  // always the last frame given.
   std::unique_ptr<Pending> pending_;
-  // The displayed colour (18-bit RGB) of every screen pixel in the GIF as
-  // written so far, and the last frame given (to skip unchanged frames fast).
-  std::vector<uint32_t> shown_;
-  std::unique_ptr<Pending> last_;
+  // The frame written last: the GIF shows its colours everywhere.
+  std::unique_ptr<Pending> shown_;
   std::vector<uint8_t> line_;
 };
 
