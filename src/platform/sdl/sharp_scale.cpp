@@ -10,52 +10,52 @@ namespace glowtype {
 
 namespace {
 
-// a * (256 - w) / 256 + b * w / 256 for each byte, two at a time.
-inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-  const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
-  return rb | ag;
+// Bytes a and b blended, n of them, each by its own weight out of 256:
+// 16-bit products (255 * 256 fits), which the compiler does 8 at a time.
+inline void BlendBytes(const uint8_t* a, const uint8_t* b, const uint16_t* weight, uint8_t* out, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    out[i] = static_cast<uint8_t>((a[i] * (256 - weight[i]) + b[i] * weight[i]) >> 8);
 }
-
-// Steps as the loops take them: every one a blend (weight 0 and 256 give
-// one pixel exactly), the last pixel as a full blend towards it, so that
-// nothing is read past the row.
-struct Step {
-  int at;
-  uint32_t weight;
-};
-std::vector<Step> BlendSteps(const std::vector<ScaleStep>& steps, int source) {
-  std::vector<Step> out(steps.size());
-  for (size_t i = 0; i < steps.size(); ++i)
-    out[i] = steps[i].at == source - 1 ? Step{source - 2, 256} : Step{steps[i].at, static_cast<uint32_t>(steps[i].weight)};
-  return out;
+inline void BlendBytes(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t n) {
+  const uint16_t v = 256 - weight;
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((a[i] * v + b[i] * weight) >> 8);
 }
-
-inline uint32_t Sample(const uint32_t* row, const Step& s) { return Blend(row[s.at], row[s.at + 1], s.weight); }
 
 // A row scaled across: every output pixel first takes its source pixel,
-// then the few on an edge are blended. Two plain loops without branches.
+// then the few on an edge are blended side by side. Plain loops without
+// branches.
 struct RowScaler {
   std::vector<int> from;          // the source pixel of each output pixel
   std::vector<int> edges;         // the output pixels that blend two
-  std::vector<Step> edge_steps;   // and how
+  std::vector<int> edge_at;       // the left one of the two
+  std::vector<uint16_t> weights;  // of the right one, for each byte of each edge
+  mutable std::vector<uint32_t> left, right, blended;  // the edges' pixels, side by side
   explicit RowScaler(const std::vector<ScaleStep>& steps) {
     from.resize(steps.size());
     for (size_t x = 0; x < steps.size(); ++x) {
       from[x] = steps[x].at;
       if (steps[x].weight != 0) {
         edges.push_back(static_cast<int>(x));
-        edge_steps.push_back({steps[x].at, static_cast<uint32_t>(steps[x].weight)});
+        edge_at.push_back(steps[x].at);
+        weights.insert(weights.end(), 4, static_cast<uint16_t>(steps[x].weight));
       }
     }
+    left.resize(edges.size());
+    right.resize(edges.size());
+    blended.resize(edges.size());
   }
   void scale(const uint32_t* row, uint32_t* out) const {
     const size_t n = from.size();
     const int* f = from.data();
     for (size_t x = 0; x < n; ++x) out[x] = row[f[x]];
     const size_t m = edges.size();
-    for (size_t e = 0; e < m; ++e) out[edges[e]] = Sample(row, edge_steps[e]);
+    for (size_t e = 0; e < m; ++e) {
+      left[e] = row[edge_at[e]];
+      right[e] = row[edge_at[e] + 1];
+    }
+    BlendBytes(reinterpret_cast<const uint8_t*>(left.data()), reinterpret_cast<const uint8_t*>(right.data()),
+               weights.data(), reinterpret_cast<uint8_t*>(blended.data()), m * 4);
+    for (size_t e = 0; e < m; ++e) out[edges[e]] = blended[e];
   }
 };
 
@@ -87,13 +87,14 @@ void SharpScale(const uint32_t* src, int rotation, int w, int h, uint32_t* out, 
   const int pw = sideways ? h : w, ph = sideways ? w : h;
   if (!sideways) {
     const std::vector<ScaleStep> col_steps = SharpSteps(pw, kScreenWidth);
-    const std::vector<Step> rows = BlendSteps(SharpSteps(ph, kScreenHeight), kScreenHeight);
+    const std::vector<ScaleStep> rows = SharpSteps(ph, kScreenHeight);
     // Row by row: each source row is scaled across once (into one of two
     // buffers), and an output row is a copy of one or a blend of two. A
     // row the same as the one in a buffer (a picture has many) is not
     // scaled again.
     const RowScaler across(col_steps);
     std::vector<uint32_t> buffers[2] = {std::vector<uint32_t>(pw), std::vector<uint32_t>(pw)};
+    std::vector<uint32_t> turned(rotation == 180 ? pw : 0);  // a blended row before it is reversed
     int held[2] = {-1, -1};  // the source row each buffer holds
     int last = 0;            // the buffer given out last, kept for the blend that may follow
     auto row = [&](int r) { return src + static_cast<size_t>(r) * kScreenWidth; };
@@ -112,8 +113,7 @@ void SharpScale(const uint32_t* src, int rotation, int w, int h, uint32_t* out, 
       return buffers[b].data();
     };
     for (int y = 0; y < ph; ++y) {
-      Step s = rows[y];
-      if (s.weight == 256) s = {s.at + 1, 0};
+      ScaleStep s = rows[y];  // a blend always has a row below it
       const int oy = rotation == 180 ? ph - 1 - y : y;
       uint32_t* dst = out + static_cast<size_t>(oy) * pitch;
       const uint32_t* a = scaled(s.at);
@@ -128,11 +128,15 @@ void SharpScale(const uint32_t* src, int rotation, int w, int h, uint32_t* out, 
         continue;
       }
       const uint32_t* b = scaled(s.at + 1);
-      const uint32_t weight = s.weight;
+      const auto weight = static_cast<uint16_t>(s.weight);
       if (rotation == 180) {
-        for (int x = 0; x < pw; ++x) dst[pw - 1 - x] = Blend(a[x], b[x], weight);
+        uint32_t* mixed = turned.data();
+        BlendBytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b), weight,
+                   reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(pw) * 4);
+        std::reverse_copy(mixed, mixed + pw, dst);
       } else {
-        for (int x = 0; x < pw; ++x) dst[x] = Blend(a[x], b[x], weight);
+        BlendBytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b), weight,
+                   reinterpret_cast<uint8_t*>(dst), static_cast<size_t>(pw) * 4);
       }
     }
     return;
