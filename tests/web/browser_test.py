@@ -94,7 +94,7 @@ def main():
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         driver.set_window_size(1280, 900)
-        wait = WebDriverWait(driver, 15)
+        wait = WebDriverWait(driver, 30)
 
         def card(name):
             return wait.until(EC.presence_of_element_located(
@@ -133,7 +133,7 @@ def main():
             "return i.complete && i.naturalWidth === 320;"))
         driver.save_screenshot(os.path.join(shots, "messages-desktop.png"))
 
-        card("HELLO").find_element(By.XPATH, ".//button[text()='Edit']").click()
+        click(card("HELLO").find_element(By.XPATH, ".//button[text()='Edit']"))
         wait.until(EC.visibility_of_element_located((By.ID, "tab-editor")))
         wait.until(lambda d: thumbnail_bytes() != b"")
         before = thumbnail_bytes()

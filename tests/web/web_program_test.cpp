@@ -1,0 +1,73 @@
+// glowtype-web as a program: its options and exit statuses, and the
+// password it makes for an address beyond the loopback.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "support/sim_run.h"
+
+namespace glowtype {
+namespace {
+
+struct WebRun {
+  int status;
+  std::string out, err;
+};
+
+// Runs glowtype-web with the arguments for at most a second (a server
+// that started is ended by the time limit: status 124).
+WebRun RunWeb(const SimFolder& folder, const std::string& args) {
+  const std::string out = folder.path("out.txt"), err = folder.path("err.txt");
+  const std::string command =
+      "timeout 1 " + std::string(GLOWTYPE_WEB_PATH) + " " + args + " > " + out + " 2> " + err;
+  const int raw = std::system(command.c_str());
+  WebRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder.readFile("out.txt"), folder.readFile("err.txt")};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
+}
+
+TEST(WebProgram, HelpVersionAndBadUsage) {
+  SimFolder folder;
+  const WebRun help = RunWeb(folder, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--password-file FILE"), std::string::npos);
+  const WebRun version = RunWeb(folder, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("License GPL-2.0-or-later"), std::string::npos);
+  for (const std::string args : {"--bogus", "--listen", "--listen 127.0.0.1", "--listen 127.0.0.1:99999", "extra",
+                                 "--dir /nonexistent-folder"}) {
+    const WebRun r = RunWeb(folder, args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("glowtype-web: "), std::string::npos) << args;
+  }
+  const WebRun empty = RunWeb(folder, "--listen 0.0.0.0:18123 --password-file /dev/null");
+  EXPECT_EQ(empty.status, 1);
+}
+
+// Beyond the loopback without a password file: a password is made, shown
+// once, and only its hash is kept, readable by the owner alone.
+TEST(WebProgram, AnOpenAddressMakesAPasswordShownOnceAndKeepsItsHash) {
+  SimFolder folder;
+  std::filesystem::create_directory(folder.path("sign"));
+  const std::string args = "--dir " + folder.path("sign") + " --listen 0.0.0.0:18124";
+  const WebRun first = RunWeb(folder, args);
+  const size_t at = first.out.find("password is ");
+  ASSERT_NE(at, std::string::npos) << first.out << first.err;
+  const std::string password = first.out.substr(at + 12, first.out.find('\n', at) - at - 12);
+  EXPECT_EQ(password.size(), 20u);
+  const std::string key = folder.readFile("sign/web.key");
+  EXPECT_TRUE(key.starts_with("$y$")) << key;
+  EXPECT_EQ(key.find(password), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.path("sign/web.key").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const WebRun second = RunWeb(folder, args);
+  EXPECT_EQ(second.out.find("password"), std::string::npos) << second.out;
+  EXPECT_EQ(folder.readFile("sign/web.key"), key);
+}
+
+}  // namespace
+}  // namespace glowtype
