@@ -106,7 +106,9 @@ def main():
             element.click()
 
         def notice_says(text):
-            wait.until(lambda d: text in d.find_element(By.ID, "notice").text)
+            # Read whether or not the notice is still on screen: it hides
+            # itself after a few seconds, which a busy machine may miss.
+            wait.until(lambda d: text in d.find_element(By.ID, "notice").get_attribute("textContent"))
 
         # The thumbnail's pixels as the page shows them.
         def thumbnail_bytes():
