@@ -147,13 +147,17 @@ void SdlHost::idleWait() {
   // program, and a key wait should cost next to nothing.
   int64_t target = clock_.nextFrame() + (kIdleFrames - 1) * kFrameNs;
   if (next_tick_ns_ > clock_.now_ns) target = std::min(target, next_tick_ns_);
-  // A change drawn just before the loop began is still to be shown.
-  if (screen_.changes != shown_changes_ || redraw_)
-    target = std::min(target, last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs);
+  // The host sleeps until the target anyway: a present may wait for the
+  // display's blank here. A change drawn just before the loop began and
+  // not yet due is shown when it is.
+  presentWhenDue(target);
+  if (screen_.changes != shown_changes_ || redraw_) {
+    const int64_t due = last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs;
+    if (due > wallNow()) target = std::min(target, due);
+  }
   // SDL counts whole milliseconds: round up, so that the wait ends after
   // the target rather than spinning to it (the overshoot is lag that the
   // next waits make up).
-  presentWhenDue(target);
   const int64_t left = target - wallNow();
   if (left > 0) {
     SDL_Event event;
