@@ -473,7 +473,15 @@ function renderShow() {
   const repeat = radio('repeat');
   $('timed-fields').hidden = repeat !== 'timed';
   $('counted-fields').hidden = repeat !== 'counted';
+  showDelay();
 }
+
+// Without a delay there is no intermission, as Step 5 is then skipped.
+function showDelay() {
+  $('intermission').disabled = Number($('delay-minutes').value) === 0 && Number($('delay-seconds').value) === 0;
+}
+$('delay-minutes').addEventListener('input', showDelay);
+$('delay-seconds').addEventListener('input', showDelay);
 
 for (const r of document.querySelectorAll('input[name="repeat"]')) r.addEventListener('change', renderShow);
 $('load-show').addEventListener('click', () => { if ($('show-file').value) loadShow($('show-file').value).catch(fail); });
