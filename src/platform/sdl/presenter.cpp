@@ -114,12 +114,18 @@ void Presenter::showOnProcessor(const uint32_t* argb) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   fit_ = FitPicture(surface->w, surface->h, scaling_, rotation_);
-  // The bars: the four strips round the picture.
-  const SDL_Rect bars[] = {{0, 0, surface->w, fit_.y},
-                           {0, fit_.y + fit_.h, surface->w, surface->h - fit_.y - fit_.h},
-                           {0, fit_.y, fit_.x, fit_.h},
-                           {fit_.x + fit_.w, fit_.y, surface->w - fit_.x - fit_.w, fit_.h}};
-  SDL_FillRects(surface, bars, 4, SDL_MapRGB(surface->format, 0, 0, 0));
+  // The bars: the four strips round the picture, drawn when the window's
+  // pixels are new (nothing else draws on them).
+  if (surface != barred_surface_ || surface->w != barred_w_ || surface->h != barred_h_) {
+    const SDL_Rect bars[] = {{0, 0, surface->w, fit_.y},
+                             {0, fit_.y + fit_.h, surface->w, surface->h - fit_.y - fit_.h},
+                             {0, fit_.y, fit_.x, fit_.h},
+                             {fit_.x + fit_.w, fit_.y, surface->w - fit_.x - fit_.w, fit_.h}};
+    SDL_FillRects(surface, bars, 4, SDL_MapRGB(surface->format, 0, 0, 0));
+    barred_surface_ = surface;
+    barred_w_ = surface->w;
+    barred_h_ = surface->h;
+  }
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   // Our pixels are 0xAARRGGBB; a window of 32-bit xRGB takes them as

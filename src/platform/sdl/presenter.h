@@ -64,6 +64,8 @@ class Presenter {
   int enlarged_w_ = 0, enlarged_h_ = 0;
   bool processor_ = false;
   std::vector<uint32_t> scaled_;  // for a window whose pixels are not 32-bit RGB
+  const void* barred_surface_ = nullptr;  // the window's pixels the bars were drawn on
+  int barred_w_ = 0, barred_h_ = 0;
   bool vsync_ = false;
   PictureRect fit_;
 };

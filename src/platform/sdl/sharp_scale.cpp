@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/screen.h"
 
@@ -86,13 +87,26 @@ void SharpScale(const uint32_t* src, int rotation, int w, int h, uint32_t* out, 
   // The picture's own width and height once scaled, before it is turned.
   const int pw = sideways ? h : w, ph = sideways ? w : h;
   if (!sideways) {
-    const std::vector<ScaleStep> col_steps = SharpSteps(pw, kScreenWidth);
-    const std::vector<ScaleStep> rows = SharpSteps(ph, kScreenHeight);
+    // The steps of one size serve every frame of it: made again only when
+    // the size changes.
+    struct Tables {
+      int w = -1, h = -1;
+      std::unique_ptr<RowScaler> across;
+      std::vector<ScaleStep> rows;
+    };
+    thread_local Tables tables;
+    if (tables.w != pw || tables.h != ph) {
+      tables.across = std::make_unique<RowScaler>(SharpSteps(pw, kScreenWidth));
+      tables.rows = SharpSteps(ph, kScreenHeight);
+      tables.w = pw;
+      tables.h = ph;
+    }
+    const RowScaler& across = *tables.across;
+    const std::vector<ScaleStep>& rows = tables.rows;
     // Row by row: each source row is scaled across once (into one of two
     // buffers), and an output row is a copy of one or a blend of two. A
     // row the same as the one in a buffer (a picture has many) is not
     // scaled again.
-    const RowScaler across(col_steps);
     std::vector<uint32_t> buffers[2] = {std::vector<uint32_t>(pw), std::vector<uint32_t>(pw)};
     std::vector<uint32_t> turned(rotation == 180 ? pw : 0);  // a blended row before it is reversed
     int held[2] = {-1, -1};  // the source row each buffer holds
