@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/disk_error.h"
 
@@ -67,27 +68,87 @@ void WritePng(const Screen& screen, const std::string& path) {
 
 namespace {
 
-// Decodes after the header is read, and only a picture of the size asked
-// for: the buffer is never sized from what a file claims.
-RgbImage Decode(std::string_view bytes, int width, int height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) throw DiskError("not a PNG picture");
-  if (image.width != static_cast<png_uint_32>(width) || image.height != static_cast<png_uint_32>(height)) {
-    png_image_free(&image);
-    throw DiskError("the picture is not " + std::to_string(width) + "x" + std::to_string(height));
+// libpng reads the file from memory through this.
+struct MemoryReader {
+  std::string_view bytes;
+  size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->bytes.size() - reader->at) png_error(png, "the file ends early");
+  std::memcpy(out, reader->bytes.data() + reader->at, count);
+  reader->at += count;
+}
+
+// libpng's warnings (an unknown chunk, a bad gamma value) are no failure.
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+struct ReadStructs {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~ReadStructs() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+enum class ReadResult { Done, Damaged, WrongSize };
+
+// Every libpng call that can fail: libpng's errors jump back to the setjmp
+// here, and this frame holds nothing that needs destroying. The header is
+// checked before anything is allocated from it.
+ReadResult ReadPicture(png_structp png, png_infop info, int width, int height, RgbImage& out,
+                       std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return ReadResult::Damaged;
+  png_read_info(png, info);
+  if (png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
+      png_get_image_height(png, info) != static_cast<png_uint_32>(height))
+    return ReadResult::WrongSize;
+  // Any colour type and depth to 8-bit RGB; transparency composed on black.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  if ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS)) {
+    png_color_16 black{};
+    png_set_background(png, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
   }
-  image.format = PNG_FORMAT_RGB;
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 3) return ReadResult::Damaged;
+  out.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+  for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = &out.rgb[static_cast<size_t>(y) * width * 3];
+  png_read_image(png, rows.data());
+  return ReadResult::Done;
+}
+
+// Decodes only a picture of the size asked for: the buffer is never sized
+// from what a file claims.
+RgbImage Decode(std::string_view bytes, int width, int height) {
   RgbImage out;
   out.width = width;
   out.height = height;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    throw DiskError("damaged PNG picture");
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  MemoryReader reader{bytes};
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
+    throw DiskError("not a PNG picture");
+  ReadStructs structs;
+  structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  if (structs.png) structs.info = png_create_info_struct(structs.png);
+  if (!structs.info) throw DiskError("no memory to read a PNG picture");
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Fuzzed bytes rarely carry right checksums; without this the decoder
+  // behind the checks would never be reached.
+  png_set_crc_action(structs.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(structs.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
+  png_set_read_fn(structs.png, &reader, ReadFromMemory);
+  switch (ReadPicture(structs.png, structs.info, width, height, out, rows)) {
+    case ReadResult::Done: return out;
+    case ReadResult::WrongSize:
+      throw DiskError("the picture is not " + std::to_string(width) + "x" + std::to_string(height));
+    case ReadResult::Damaged: break;
   }
-  return out;
+  throw DiskError("damaged PNG picture");
 }
 
 }  // namespace
