@@ -81,8 +81,10 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
   reader->at += count;
 }
 
-// libpng's warnings (an unknown chunk, a bad gamma value) are no failure.
+// libpng's warnings (an unknown chunk, a bad gamma value) are no failure,
+// and its errors are reported by the caller's DiskError: neither prints.
 void IgnoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 struct ReadStructs {
   png_structp png = nullptr;
@@ -130,7 +132,7 @@ RgbImage Decode(std::string_view bytes, int width, int height) {
   if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
     throw DiskError("not a PNG picture");
   ReadStructs structs;
-  structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
   if (structs.png) structs.info = png_create_info_struct(structs.png);
   if (!structs.info) throw DiskError("no memory to read a PNG picture");
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION

@@ -61,8 +61,12 @@ TEST_F(PictureTest, AMissingOrBrokenPictureLeavesABlackScreenAndALine) {
   {
     std::ofstream broken(root / "data" / "stepic.png");
     broken << "not a png";
+    // A PNG signature before a damaged header: libpng's own complaint
+    // must not add a line.
+    std::ofstream damaged(root / "data" / "vgashow.png", std::ios::binary);
+    damaged << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0\0\0\0\0\x08\x02\0\0\0\0\0\0\0", 33);
   }
-  for (const char* command : {"edscreen.exe /W00 /VGA /DIS", "stepic.exe /vga /dis /w00", ""}) {
+  for (const char* command : {"edscreen.exe /W00 /VGA /DIS", "stepic.exe /vga /dis /w00", "vgashow.exe", ""}) {
     Screen screen;
     screen.pixels.fill(7);
     testing::internal::CaptureStderr();
