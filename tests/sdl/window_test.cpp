@@ -76,6 +76,16 @@ TEST_F(SdlWindowTest, ALostDeviceRebuildsAndTheProgramGoesOn) {
   }
 }
 
+TEST_F(SdlWindowTest, AMonitorThatIsNotThereIsTheFirst) {
+  testing::internal::CaptureStderr();
+  Start({.fullscreen = true, .display = 5});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "glowtype: there is no display 5 (1 found); using the first\n");
+  Settle();
+  EXPECT_TRUE(host->fullscreen());
+  EXPECT_EQ(host->pictureRect(), (PictureRect{0, 0, 1024, 768}));
+}
+
 TEST_F(SdlWindowTest, ThePictureFollowsTheWindowsSize) {
   Start({.scaling = Scaling::Sharp});
   SDL_Window* window = SDL_GetWindowFromID(1);

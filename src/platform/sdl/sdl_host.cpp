@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -54,8 +55,12 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw SdlUnavailable(std::string("cannot start SDL video: ") + SDL_GetError());
-  // A monitor that is not there is the first one.
-  const int display = options_.display < SDL_GetNumVideoDisplays() ? options_.display : 0;
+  // A monitor that is not there (unplugged since the sign was set up) is
+  // the first one, said once on stderr.
+  const int monitors = SDL_GetNumVideoDisplays();
+  const int display = options_.display < monitors ? options_.display : 0;
+  if (display != options_.display)
+    std::fprintf(stderr, "glowtype: there is no display %d (%d found); using the first\n", options_.display, monitors);
   const int factor = StartFactor(display);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("Glowtype", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
