@@ -18,30 +18,31 @@ namespace {
 
 
 
-// Ten text lines in every font, colours and justifications, at 100%.
-std::unique_ptr<glowtype::MessageBuffer> TenLines() {
+// Ten text lines in every font, colours and justifications, at a speed
+// (1 = 100% .. 4 = 25%).
+std::unique_ptr<glowtype::MessageBuffer> TenLines(int speed) {
   nlohmann::json lines = nlohmann::json::array();
   const char* texts[] = {"GRAND OPENING", "Saturday 10 AM", "Coffee & cake", "for everyone", "Live music",
                          "Kids corner", "Free parking", "Main Street 12", "See you there!", "Glowtype"};
   for (int i = 0; i < 10; ++i)
     lines.push_back({{"kind", "text"}, {"text", texts[i]}, {"justify", 1 + i % 3}, {"textColor", 15 - i},
-                     {"screenColor", i % 8}, {"speed", 1}, {"font", 1 + i % 5}, {"height", 1 + (i == 0)},
+                     {"screenColor", i % 8}, {"speed", speed}, {"font", 1 + i % 5}, {"height", 1 + (i == 0)},
                      {"underline", i % 4 == 0}});
   return glowtype::MessageFromJson({{"lines", lines}});
 }
 
 void BM_ThumbnailOfTenLines(benchmark::State& state) {
-  const auto message = TenLines();
+  const auto message = TenLines(static_cast<int>(state.range(0)));
   const int lastRow = glowtype::lastNonEmptyRow(*message);
   for (auto _ : state)
     benchmark::DoNotOptimize(glowtype::MessageThumbnailPng(*message, lastRow, {".", GLOWTYPE_DATA_DIR}));
 }
-BENCHMARK(BM_ThumbnailOfTenLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailOfTenLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_GifPreviewOfTenLines(benchmark::State& state) {
   const std::string dir = std::filesystem::temp_directory_path() / ("glowtype-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const auto message = TenLines();
+  const auto message = TenLines(static_cast<int>(state.range(0)));
   std::ofstream(dir + "/TEN.MES", std::ios::binary) << glowtype::formatMessageFile(*message);
   glowtype::ExportRequest r;
   r.dir = dir;
@@ -57,7 +58,7 @@ void BM_GifPreviewOfTenLines(benchmark::State& state) {
   state.counters["film_s"] = r.seconds;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GifPreviewOfTenLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifPreviewOfTenLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // What a browser fetches on the first load: the page, its script and its
 // style (the thumbnails come after, one by one).
