@@ -22,8 +22,8 @@ constexpr const char* kKeyFile = "web.key";
 const char kUsage[] =
     "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n"
     "  --dir DIR             the sign's folder (default .)\n"
-    "  --listen HOST:PORT    where to listen (default 127.0.0.1:8080); any address but the\n"
-    "                        loopback needs a password\n"
+    "  --listen HOST:PORT    where to listen (default 127.0.0.1:8080; port 0: any free one,\n"
+    "                        said on standard error); any address but the loopback needs a password\n"
     "  --password-file FILE  the password is the first line of FILE; without it, an address\n"
     "                        other than the loopback makes one at the first start, prints it\n"
     "                        once and keeps only its hash in DIR/web.key (mode 0600)\n"
@@ -82,7 +82,7 @@ void SplitListen(const std::string& listen, std::string& host, int& port) {
   if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
     throw UsageError{"--listen: bad port " + digits};
   port = std::stoi(digits);
-  if (port < 1 || port > 65535) throw UsageError{"--listen: bad port " + digits};
+  if (port > 65535) throw UsageError{"--listen: bad port " + digits};
 }
 
 std::string FirstLine(const std::string& text) {
@@ -143,14 +143,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   httplib::Server server;
-  const auto app = glowtype::InstallWebApp(server, config);
   std::string bindHost = config.listenHost;
   if (bindHost.size() > 2 && bindHost.front() == '[' && bindHost.back() == ']')
     bindHost = bindHost.substr(1, bindHost.size() - 2);
-  if (!server.bind_to_port(bindHost, config.port)) {
+  if (config.port == 0) {
+    config.port = server.bind_to_any_port(bindHost);
+    if (config.port <= 0) config.port = 0;
+  } else if (!server.bind_to_port(bindHost, config.port)) {
+    config.port = 0;
+  }
+  if (config.port == 0) {
     std::fprintf(stderr, "glowtype-web: cannot listen on %s\n", options.listen.c_str());
     return 1;
   }
-  std::fprintf(stderr, "glowtype-web: serving %s on http://%s/\n", options.dir.c_str(), options.listen.c_str());
+  // The routes check the Host against the port really bound.
+  const auto app = glowtype::InstallWebApp(server, config);
+  std::fprintf(stderr, "glowtype-web: serving %s on http://%s:%d/\n", options.dir.c_str(), config.listenHost.c_str(),
+               config.port);
+  std::fflush(stderr);
   return server.listen_after_bind() ? 0 : 1;
 }

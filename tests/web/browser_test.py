@@ -9,9 +9,9 @@ usage: browser_test.py GLOWTYPE_WEB SCREENSHOT_DIR
 Exit status 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import base64
+import re
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -43,12 +43,6 @@ EDITED = (b" 7 \r\nHI THERE\r\n 114011100  0  0  0 1 8011 1\r\n \r\n"
 SHOW = b" 3 \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nHELLO\r\n"
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
@@ -71,18 +65,16 @@ def main():
     with open(upload, "wb") as f:
         f.write(HELLO)
 
-    port = free_port()
-    server = subprocess.Popen([web, "--dir", folder, "--listen", "127.0.0.1:%d" % port],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Any free port, as the server says on its first line.
+    server = subprocess.Popen([web, "--dir", folder, "--listen", "127.0.0.1:0"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     driver = None
     try:
-        url = "http://127.0.0.1:%d/" % port
-        for _ in range(100):
-            try:
-                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-                break
-            except OSError:
-                time.sleep(0.05)
+        first = server.stderr.readline()
+        match = re.search(r"on (http://127\.0\.0\.1:\d+/)", first)
+        if not match:
+            fail("glowtype-web did not start: " + first)
+        url = match.group(1)
 
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -97,13 +89,20 @@ def main():
         wait = WebDriverWait(driver, 30)
 
         def card(name):
-            return wait.until(EC.presence_of_element_located(
-                (By.CSS_SELECTOR, '#message-list li[data-name="%s"]' % name)))
+            try:
+                return wait.until(EC.presence_of_element_located(
+                    (By.CSS_SELECTOR, '#message-list li[data-name="%s"]' % name)))
+            except Exception:
+                fail("no card for %s; the page said: %s" % (name, last_notice()))
 
         # Clicks as a user would: the element scrolled clear of the header.
         def click(element):
             driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", element)
             element.click()
+
+        # What the page said last, for a failure's message.
+        def last_notice():
+            return driver.find_element(By.ID, "notice").get_attribute("textContent")
 
         def notice_says(text):
             # Read whether or not the notice is still on screen: it hides
