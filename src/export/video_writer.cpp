@@ -178,10 +178,19 @@ void VideoWriter::openAudio() {
 void VideoWriter::convert(const Screen& screen) {
   Ycc colour[16];
   for (int i = 0; i < 16; ++i) colour[i] = ToYcc(screen.dac[i]);
+  // With the same colours, only the screen rows that changed are converted
+  // again (the frame keeps the rest).
+  const bool all = !last_ || last_->dac != screen.dac;
+  bool changed[kScreenHeight];
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
+    const size_t at = static_cast<size_t>(sy) * kScreenWidth;
+    changed[sy] = all || std::memcmp(&screen.pixels[at], &last_->pixels[at], kScreenWidth) != 0;
+  }
   const int s = layout_.scale;
   uint8_t* const* plane = picture_->data;
   const int* pitch = picture_->linesize;
   for (int sy = 0; sy < kScreenHeight; ++sy) {
+    if (!changed[sy]) continue;
     const uint8_t* src = &screen.pixels[static_cast<size_t>(sy) * kScreenWidth];
     // The luma of the screen row, once, then copied to its s rows.
     uint8_t* first = plane[0] + static_cast<ptrdiff_t>(layout_.top + sy * s) * pitch[0] + layout_.left;
@@ -197,6 +206,9 @@ void VideoWriter::convert(const Screen& screen) {
   for (int cy = 0; cy < rows; ++cy) {
     uint8_t* cb = plane[1] + static_cast<ptrdiff_t>(top + cy) * pitch[1] + left;
     uint8_t* cr = plane[2] + static_cast<ptrdiff_t>(top + cy) * pitch[2] + left;
+    const int firstRow = std::min(cy * 2 / s, kScreenHeight - 1);
+    const int lastRow = std::min((cy * 2 + 1) / s, kScreenHeight - 1);
+    if (!changed[firstRow] && !changed[lastRow]) continue;
     if (s % 2 == 0) {
       const int half = s / 2;
       if (cy % half != 0) {
