@@ -14,7 +14,7 @@ JOBS ?=
 PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsystemd-dev libpng-dev libgtest-dev \
             libbenchmark-dev libfreetype-dev \
             libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libgif-dev \
-            xvfb openbox x11-apps wmctrl \
+            libx11-dev xvfb openbox x11-apps wmctrl \
             libcpp-httplib-dev nlohmann-json3-dev chromium chromium-driver python3-selenium
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core

@@ -115,10 +115,10 @@ uint32_t Big32(const std::string& d, size_t at) {
          static_cast<uint8_t>(d[at + 2]) << 8 | static_cast<uint8_t>(d[at + 3]);
 }
 
-// An X server of our own, with a window manager on it.
+// An X server of our own, with a window manager on it unless told not to.
 class XSession {
  public:
-  explicit XSession(const std::string& size) {
+  explicit XSession(const std::string& size, bool window_manager = true) {
     tmp_ = fs::temp_directory_path() / ("glowtype-x-" + std::to_string(getpid()));
     fs::create_directories(tmp_);
     int fds[2];
@@ -138,6 +138,10 @@ class XSession {
     close(fds[0]);
     if (number.find('\n') == std::string::npos) return;
     display_ = ":" + number.substr(0, number.find('\n'));
+    if (!window_manager) {
+      ready_ = true;
+      return;
+    }
     wm_ = Spawn({"openbox"}, EnvironmentFor(display_));
     // Ready once it answers as an EWMH window manager.
     for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
@@ -239,6 +243,22 @@ TEST_F(XDisplayTest, FullscreenShowsThePictureIn1024x768AndBlackAround) {
   EXPECT_EQ(Rect(shot.lit()), Rect(want));
   for (auto [px, py] : {std::pair{171, 384}, {1194, 384}, {683, 0}, {683, 767}})
     EXPECT_EQ(shot.at(px, py), 0x0000AAu) << px << "," << py;
+}
+
+// A kiosk started with nothing but the X server: no window manager to act
+// on the request, so the host lays the window over the screen itself.
+TEST_F(XDisplayTest, FullscreenWithoutAWindowManagerCoversTheScreenToo) {
+  x.reset();
+  x = std::make_unique<XSession>("1366x768x24", false);
+  ASSERT_TRUE(x->ready());
+  fs::create_directories(dir);
+  std::ofstream(dir + "/config.dat", std::ios::binary) << startup::kDefaultConfig;
+  const pid_t glowtype = Spawn({program, "--fullscreen", "--dir", dir}, x->env());
+  ASSERT_GT(glowtype, 0);
+  const PictureRect want{171, 0, 1024, 768};
+  const Shot shot = x->waitForLit(want);
+  Stop(glowtype);
+  EXPECT_EQ(Rect(shot.lit()), Rect(want));
 }
 
 // Turned 90 degrees clockwise on a landscape screen: the 3:4 picture is

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/draw_cost.h"
+#include "platform/sdl/bare_x.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/letterbox.h"
@@ -83,6 +84,8 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
     throw SdlUnavailable(error);
   }
   SDL_StartTextInput();
+  no_window_manager_ = WithoutWindowManager(window_);
+  if (options_.fullscreen) coverDisplayIfAlone();
   windowChanged();
 
   if (options.open_audio) openAudio();
@@ -248,6 +251,7 @@ void SdlHost::toggleFullscreen() {
   const bool flagged = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (!fullscreen_) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    coverDisplayIfAlone();
   } else {
     // A full screen the window manager made is one SDL does not know of:
     // take it over first, so that leaving it asks the window manager to.
@@ -260,6 +264,13 @@ void SdlHost::toggleFullscreen() {
   }
   windowChanged();
   redraw_ = true;
+}
+
+void SdlHost::coverDisplayIfAlone() {
+  if (!no_window_manager_) return;
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) == 0)
+    CoverDisplay(window_, bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 void SdlHost::windowChanged() {

@@ -101,6 +101,8 @@ class SdlHost : public Host {
   void toggleFullscreen();
   // Reads the window's full-screen state again after a window event.
   void windowChanged();
+  // With no window manager to do it, lays a full screen over the display.
+  void coverDisplayIfAlone();
 
   SdlHostOptions options_;
   Screen screen_;
@@ -118,6 +120,7 @@ class SdlHost : public Host {
   int64_t frames_shown_ = 0;
   bool fullscreen_ = false;
   int window_w_ = 0, window_h_ = 0;  // the window's size when last not full screen
+  bool no_window_manager_ = false;    // an X server with nobody to make a full screen
 
   std::deque<std::string> keys_;
   bool drop_next_text_ = false;  // the text of a key already taken as a key
