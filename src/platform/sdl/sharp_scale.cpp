@@ -103,37 +103,51 @@ void SharpScale(const uint32_t* src, int rotation, int w, int h, uint32_t* out, 
     }
     const RowScaler& across = *tables.across;
     const std::vector<ScaleStep>& rows = tables.rows;
-    // Row by row: each source row is scaled across once (into one of two
-    // buffers), and an output row is a copy of one or a blend of two. A
-    // row the same as the one in a buffer (a picture has many) is not
-    // scaled again.
+    // Row by row: each source row is scaled across once, and an output
+    // row is a copy of one or a blend of two. A scaled row is kept in the
+    // first output row that is a plain copy of it (upright only), or else
+    // in a buffer; the two kept last are at hand. A row the same as one at
+    // hand (a picture has many) is not scaled again.
     std::vector<uint32_t> buffers[2] = {std::vector<uint32_t>(pw), std::vector<uint32_t>(pw)};
     std::vector<uint32_t> turned(rotation == 180 ? pw : 0);  // a blended row before it is reversed
-    int held[2] = {-1, -1};  // the source row each buffer holds
-    int last = 0;            // the buffer given out last, kept for the blend that may follow
+    int held[2] = {-1, -1};                    // the source row at hand in each place
+    const uint32_t* at[2] = {nullptr, nullptr};  // where it is: an output row, or buffer b
+    int last = 0;  // the place given out last, kept for the blend that may follow
     auto row = [&](int r) { return src + static_cast<size_t>(r) * kScreenWidth; };
-    auto scaled = [&](int r) -> const uint32_t* {
+    // The source row r scaled across; into: the output row that will be a
+    // copy of it, where it may be scaled straight away (nullptr: none).
+    auto scaled = [&](int r, uint32_t* into) -> const uint32_t* {
       for (int b : {last, 1 - last}) {
         if (held[b] >= 0 && (held[b] == r || std::memcmp(row(held[b]), row(r), kScreenWidth * sizeof(uint32_t)) == 0)) {
           held[b] = r;
           last = b;
-          return buffers[b].data();
+          return at[b];
         }
       }
       const int b = held[last] < 0 ? last : 1 - last;
-      across.scale(row(r), buffers[b].data());
+      uint32_t* place = into ? into : buffers[b].data();
+      across.scale(row(r), place);
       held[b] = r;
+      at[b] = place;
       last = b;
-      return buffers[b].data();
+      return place;
     };
     for (int y = 0; y < ph; ++y) {
       ScaleStep s = rows[y];  // a blend always has a row below it
       const int oy = rotation == 180 ? ph - 1 - y : y;
       uint32_t* dst = out + static_cast<size_t>(oy) * pitch;
-      const uint32_t* a = scaled(s.at);
-      // Two rows alike blend to either of them.
-      if (s.weight != 0 && scaled(s.at + 1) == a) s.weight = 0;
       if (s.weight == 0) {
+        const uint32_t* a = scaled(s.at, rotation == 180 ? nullptr : dst);
+        if (rotation == 180) {
+          std::reverse_copy(a, a + pw, dst);
+        } else if (a != dst) {
+          std::memcpy(dst, a, static_cast<size_t>(pw) * sizeof(uint32_t));
+        }
+        continue;
+      }
+      const uint32_t* a = scaled(s.at, nullptr);
+      const uint32_t* b = scaled(s.at + 1, nullptr);
+      if (a == b) {  // two rows alike blend to either of them
         if (rotation == 180) {
           std::reverse_copy(a, a + pw, dst);
         } else {
@@ -141,7 +155,6 @@ void SharpScale(const uint32_t* src, int rotation, int w, int h, uint32_t* out, 
         }
         continue;
       }
-      const uint32_t* b = scaled(s.at + 1);
       const auto weight = static_cast<uint16_t>(s.weight);
       if (rotation == 180) {
         uint32_t* mixed = turned.data();
