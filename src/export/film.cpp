@@ -1,6 +1,7 @@
 #include "export/film.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
