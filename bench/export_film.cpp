@@ -77,6 +77,7 @@ void BM_ExportShow(benchmark::State& state) {
   ShowDir show(static_cast<int>(state.range(2)));
   ExportRequest r;
   r.dir = show.dir.string();
+  r.dataDir = GLOWTYPE_DATA_DIR;
   r.input = "fileconf.dat";
   r.output = (show.dir / (gif ? "out/show.gif" : "out/show.mp4")).string();
   std::filesystem::create_directories(show.dir / "out");

@@ -46,6 +46,7 @@ void BM_GifPreviewOfTenLines(benchmark::State& state) {
   std::ofstream(dir + "/TEN.MES", std::ios::binary) << glowtype::formatMessageFile(*message);
   glowtype::ExportRequest r;
   r.dir = dir;
+  r.dataDir = GLOWTYPE_DATA_DIR;
   r.input = "TEN.MES";
   r.fps = 10;
   r.width = 640;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "platform/data_dir.h"
 #include "platform/sim/sim_host.h"
 
 namespace {
@@ -71,6 +72,7 @@ glowtype::ExportRequest ParseOptions(int argc, char** argv) {
       {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
   };
   glowtype::ExportRequest r;
+  r.dataDir = glowtype::FindShippedDataDir();
   r.quiet = false;
   bool dirGiven = false, scriptGiven = false;
   opterr = 0;

@@ -5,6 +5,7 @@
 //
 //   ExportRequest r;
 //   r.dir = "/srv/sign";
+//   r.dataDir = FindShippedDataDir();
 //   r.input = "HELLO.MES";
 //   r.output = "/tmp/hello.gif";
 //   std::string error;
@@ -28,7 +29,9 @@ inline constexpr const char* kExportFormats = ".mp4 (H.264), .webm (VP9), .gif, 
 
 struct ExportRequest {
   std::string dir = ".";                    // the message folder (only read)
-  std::string dataDir = GLOWTYPE_DATA_DIR;  // the shipped data files ("" for none)
+  // The shipped data files (the fonts): the program passes the folder it
+  // finds beside itself; "" for none.
+  std::string dataDir;
   // A message NAME.MES, a show fileconf.dat or NAME.SHW, in dir. Empty:
   // the film is of the whole program driven by script.
   std::string input;

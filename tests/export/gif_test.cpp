@@ -14,6 +14,7 @@ namespace {
 ExportRequest HelloAt20(const ExportFolder& folder, const std::string& output) {
   ExportRequest r;
   r.dir = folder.dir();
+  r.dataDir = GLOWTYPE_DATA_DIR;
   r.input = "HELLO.MES";
   r.output = output;
   r.fps = 20;

@@ -83,6 +83,7 @@ TEST(VideoFilm, EachPictureIsCloseToTheSimCaptureAndTheLengthIsExact) {
                             VideoCase{"bars.mp4", "h264", 1366, 768}}) {
     ExportRequest r;
     r.dir = folder.dir();
+    r.dataDir = GLOWTYPE_DATA_DIR;
     r.input = "HELLO.MES";
     r.output = folder.out(c.output);
     r.fps = 20;
