@@ -5,12 +5,6 @@
 
 namespace glowtype {
 
-namespace {
-// Nine numbers and at most 355 message names: far less than this unless
-// damaged.
-constexpr size_t kMaxQuickShowBytes = 64 << 10;
-}  // namespace
-
 std::string FormatQuickShow(const ShowSettings& s, const ShowList& list) {
   std::string out;
   for (int16_t v : {s.repeatMode, s.displayOrder, s.messageCount, s.timesToShow, s.timedHours, s.timedMinutes,

@@ -2,6 +2,7 @@
 // one a line, then the names of the ShowList, one a line, CR LF each.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 namespace glowtype {
 
 inline constexpr const char* kQuickShowFile = "fileconf.dat";
+// The most of a show file that is read: nine numbers and at most 355
+// message names, one item a line, with room for the blanks a hand edit may
+// add to each; a larger file is a disk error.
+inline constexpr size_t kMaxQuickShowBytes = (9 + kShowListCapacity) * 64;
 
 std::string FormatQuickShow(const ShowSettings& settings, const ShowList& list);
 // Writes fileconf.dat (atomic replacement).

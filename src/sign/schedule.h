@@ -9,12 +9,17 @@
 // is off. Pure: no files, no clock.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace glowtype {
+
+// The most of schedule.txt that is read: a week of rules by the minute is
+// far less; a larger file is a disk error. The web page writes no more.
+inline constexpr size_t kMaxScheduleBytes = 64 << 10;
 
 struct ScheduleRow {
   unsigned days = 0;  // bit 0 = Mon .. bit 6 = Sun

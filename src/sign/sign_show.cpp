@@ -81,7 +81,7 @@ void RefreshSchedule(Machine& m, SignSession& s) {
       s.schedule = {};
       return;
     }
-    text = m.files.read(kScheduleFile);
+    text = m.files.read(kScheduleFile, kMaxScheduleBytes);
   } catch (const DiskError& error) {
     Report(s, "schedule", std::string("cannot read schedule.txt: ") + error.what());
     return;
@@ -111,7 +111,7 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
       s.showFile.clear();
       return ShowFile::Unplayable;
     }
-    text = m.files.read(wanted);
+    text = m.files.read(wanted, kMaxQuickShowBytes);
   } catch (const DiskError& error) {
     Report(s, "show", "cannot read " + wanted + ": " + error.what());
     return wanted == s.showFile ? ShowFile::Same : ShowFile::Unplayable;

@@ -409,7 +409,7 @@ void WebApp::showRoutes(httplib::Server& s) {
           std::string text;
           {
             std::lock_guard lock(folder_);
-            if (files_.exists(kScheduleFile)) text = files_.read(kScheduleFile);
+            if (files_.exists(kScheduleFile)) text = files_.read(kScheduleFile, kMaxScheduleBytes);
           }
           SendJson(res, ScheduleToJson(text));
         }));

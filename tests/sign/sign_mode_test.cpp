@@ -11,6 +11,7 @@
 
 #include "scenarios/show_fixture.h"
 #include "show/quickshow_file.h"
+#include "sign/schedule.h"
 #include "support/sim_run.h"
 
 namespace glowtype {
@@ -98,7 +99,7 @@ TEST(SignMode, WithoutAShowTheScreenIsBlackUntilAGoodOneIsCopiedIn) {
   const std::string conf = f.path("fileconf.dat");
   SimResult r = f.sign("wait:1000 raw:" + f.capture("none") + " copy:" + f.path("status.txt") + "=" +
                        f.capture("status1") + " copy:" + f.capture("damaged") + "=" + conf +  // at 1 s
-                       " wait:10500 raw:" + f.capture("damaged") +                          // 11.5 s
+                       " wait:10500 raw:" + f.capture("still-black") +                      // 11.5 s
                        " copy:" + f.capture("good") + "=" + conf +                            // 11.5 s
                        " wait:10000 raw:" + f.capture("good") +                               // by 21.5 s
                        " copy:" + f.capture("damaged") + "=" + conf +                         // half copied
@@ -108,7 +109,7 @@ TEST(SignMode, WithoutAShowTheScreenIsBlackUntilAGoodOneIsCopiedIn) {
   EXPECT_EQ(f.bandColour("none"), 0);
   EXPECT_TRUE(f.captured("status1").starts_with("state: waiting for files\nshow: fileconf.dat\nmessage: \nsince: "))
       << f.captured("status1");
-  EXPECT_EQ(f.bandColour("damaged"), 0);
+  EXPECT_EQ(f.bandColour("still-black"), 0);
   EXPECT_NE(f.bandColour("good"), 0);
   EXPECT_NE(f.bandColour("goes-on"), 0);
   EXPECT_EQ(f.bandColour("other"), 3);
@@ -200,6 +201,45 @@ TEST(SignMode, TheScheduleSwitchesShowsAtItsBoundariesAndIsBlackOutside) {
   EXPECT_TRUE(f.captured("after.txt").starts_with("state: off\n"));
   EXPECT_NE(r.stderrText.find("glowtype: schedule.txt line 5: bad show file \"../fileconf.dat\""), std::string::npos)
       << r.stderrText;
+}
+
+// A file padded to its bound is read; one byte more and it is refused as
+// a disk error: the sign goes on without it.
+TEST(SignMode, AScheduleOrShowLargerThanItsFormatAllowsIsNotRead) {
+  // Lines of comment (schedule) or blank lines after the names (show) up
+  // to the size wanted; both parse whole at any size.
+  auto padded = [](std::string text, size_t size, const std::string& filler) {
+    while (text.size() + filler.size() <= size) text += filler;
+    return text + std::string(size - text.size(), '\n');
+  };
+  struct Case {
+    const char* file;
+    size_t size;
+    int band;  // of the screen at 2 s: C (cyan) by the schedule, A (blue) by the saved show, black when waiting
+    const char* error;
+  } cases[] = {
+      {"schedule.txt", kMaxScheduleBytes, 3, nullptr},
+      {"schedule.txt", kMaxScheduleBytes + 1, 1, "glowtype: cannot read schedule.txt: file too large"},
+      {"fileconf.dat", kMaxQuickShowBytes, 1, nullptr},
+      {"fileconf.dat", kMaxQuickShowBytes + 1, 0, "glowtype: cannot read fileconf.dat: file too large"},
+  };
+  for (const Case& c : cases) {
+    SignFolder f;
+    f.writeFile("OTHER.SHW", ShowText({"C"}));
+    if (std::string(c.file) == "schedule.txt") {
+      f.writeFile("fileconf.dat", ShowText({"A"}));
+      f.writeFile("schedule.txt", padded("* 00:00 24:00 OTHER.SHW\n", c.size, "# a comment of the schedule\n"));
+    } else {
+      f.writeFile("fileconf.dat", padded(ShowText({"A"}), c.size, "\r\n"));
+    }
+    ASSERT_EQ(f.readFile(c.file).size(), c.size);
+    SimResult r = f.sign("wait:2000 raw:" + f.capture("screen") + " stop");
+    EXPECT_EQ(f.bandColour("screen"), c.band) << c.file << " of " << c.size << " bytes";
+    if (c.error)
+      EXPECT_TRUE(r.stderrText.starts_with(c.error)) << r.stderrText;
+    else
+      EXPECT_EQ(r.stderrText, "") << c.file << " of " << c.size << " bytes";
+  }
 }
 
 TEST(SignMode, ADiskErrorShowsItsMessageForTenSecondsThenTheShowAgain) {
