@@ -21,7 +21,7 @@ sim="$root/build/glowtype-sim"
 seeds="1 2 3"
 minutes=60
 jobs=1
-wall_seconds="${STORM_WALL_SECONDS:-900}"
+wall_seconds="${STORM_WALL_SECONDS:-120}"
 
 usage() {
   sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'
