@@ -33,8 +33,33 @@ int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c) {
   return x2 - x1 + 1;
 }
 
+// The pixels of an on-screen line, ordered along its major axis, from p
+// (its first end): b + 1 of them, the one at major step i having minor
+// offset floor((2ai + b) / 2b), which is where the line rule's error term
+// puts it (it steps the minor coordinate when err >= 0). The quotient is
+// a multiply by the rounded-up reciprocal of 2b and a shift: exact while
+// n * 2b < 2^32 for every numerator n = 2ai + b, which holds for both ends
+// on the screen (b <= 639). No step depends on the one before, so the
+// processor runs several at once where the error-term walk waits on its
+// branch.
+template <ptrdiff_t Major, ptrdiff_t Minor>
+void LinePixels(uint8_t* p, int a, int b, uint8_t c) {
+  const uint64_t reciprocal = ((uint64_t{1} << 32) + 2 * uint64_t(b) - 1) / (2 * uint64_t(b));
+  const uint64_t step = 2 * uint64_t(a);
+  auto minor = [&](uint64_t n) { return static_cast<ptrdiff_t>((n * reciprocal) >> 32) * Minor; };
+  uint64_t n = uint64_t(b);
+  int i = 0;
+  for (; i + 4 <= b + 1; i += 4, n += 4 * step) {
+    p[(i + 0) * Major + minor(n)] = c;
+    p[(i + 1) * Major + minor(n + step)] = c;
+    p[(i + 2) * Major + minor(n + 2 * step)] = c;
+    p[(i + 3) * Major + minor(n + 3 * step)] = c;
+  }
+  for (; i <= b; ++i, n += step) p[i * Major + minor(n)] = c;
+}
+
 // The line rule for a line whose ends are both on the screen (so all of
-// it is): no clipping tests, the pixel pointer stepped directly.
+// it is) and differ in x: no clipping tests.
 int64_t OnScreenLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
   const bool steep = std::abs(x2 - x1) <= std::abs(y2 - y1);
   // Order the ends along the major axis.
@@ -44,21 +69,13 @@ int64_t OnScreenLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) 
   }
   const int a = steep ? std::abs(x2 - x1) : std::abs(y2 - y1);
   const int b = steep ? y2 - y1 : x2 - x1;
-  const int minorSign = steep ? (x2 > x1 ? 1 : -1) : (y2 > y1 ? 1 : -1);
-  const ptrdiff_t majorStep = steep ? kScreenWidth : 1;
-  const ptrdiff_t minorStep = steep ? minorSign : minorSign * kScreenWidth;
   uint8_t* p = &screen.pixels[y1 * kScreenWidth + x1];
-  int err = 2 * a - b;
-  *p = c;
-  for (int i = 0; i < b; ++i) {
-    p += majorStep;
-    if (err < 0) {
-      err += 2 * a;
-    } else {
-      p += minorStep;
-      err += 2 * (a - b);
-    }
-    *p = c;
+  if (steep) {
+    if (x2 > x1) LinePixels<kScreenWidth, 1>(p, a, b, c);
+    else LinePixels<kScreenWidth, -1>(p, a, b, c);
+  } else {
+    if (y2 > y1) LinePixels<1, kScreenWidth>(p, a, b, c);
+    else LinePixels<1, -kScreenWidth>(p, a, b, c);
   }
   return int64_t{b} + 1;
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/draw_cost.h"
 #include "toolkit/draw.h"
+#include "toolkit/line_walk.h"
 #include "toolkit/text.h"
 #include "toolkit_fixture.h"
 
@@ -112,6 +115,56 @@ TEST_F(Lines, SameFromEitherEnd) {
     ASSERT_EQ(PixelsOf(m.screen, 2), ab) << x1 << "," << y1 << " - " << x2 << "," << y2;
     ASSERT_EQ(ab, UnclippedLine(x1, y1, x2, y2));
   }
+}
+
+// Lines with both ends on the screen take a path of their own; it must set
+// what the general walk sets and charge the same, for every slope: from
+// each corner to every pixel of the border, short lines in every
+// direction, and random lines, each drawn over the last (GraphLine and
+// solid DrawLine by turns) and compared screen against screen.
+TEST_F(Lines, OnScreenLinesSetWhatTheGeneralWalkSets) {
+  struct Line {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Line> lines;
+  const int corners[4][2] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}};
+  for (const auto& c : corners) {
+    for (int x = 0; x < kScreenWidth; ++x) lines.push_back({c[0], c[1], x, 0}), lines.push_back({c[0], c[1], x, 479});
+    for (int y = 0; y < kScreenHeight; ++y) lines.push_back({c[0], c[1], 0, y}), lines.push_back({c[0], c[1], 639, y});
+  }
+  for (int dx = -9; dx <= 9; ++dx)
+    for (int dy = -9; dy <= 9; ++dy) lines.push_back({320, 240, 320 + dx, 240 + dy});
+  std::mt19937 random(12);
+  for (int i = 0; i < 5000; ++i)
+    lines.push_back({static_cast<int>(random() % 640), static_cast<int>(random() % 480),
+                     static_cast<int>(random() % 640), static_cast<int>(random() % 480)});
+  std::vector<uint8_t> expected(kScreenPixels, 0);
+  m.screen.pixels.fill(0);
+  int64_t pixels = 0;
+  const int64_t charged = [&] {
+    int64_t sum = 0;
+    for (int64_t c : Charges()) sum += c;
+    return sum;
+  }();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const Line& l = lines[k];
+    const int colour = 1 + static_cast<int>(k % 15);
+    WalkLine(l.x1, l.y1, l.x2, l.y2, [&](int x, int y, int) {
+      expected[y * kScreenWidth + x] = static_cast<uint8_t>(colour);
+      ++pixels;
+    });
+    if (k % 2) {
+      DrawLine(m, l.x1, l.y1, l.x2, l.y2, colour);
+    } else {
+      GraphColor(m, colour, 0);
+      GraphLine(m, l.x1, l.y1, l.x2, l.y2);
+    }
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), m.screen.pixels.begin()))
+        << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2;
+  }
+  int64_t sum = 0;
+  for (int64_t c : Charges()) sum += c;
+  EXPECT_EQ(sum - charged, pixels * drawcost::kLinePixelNs);
 }
 
 TEST_F(Lines, ClipToTheScreenWithThePixelsOfTheWholeLine) {
