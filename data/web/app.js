@@ -137,8 +137,15 @@ for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('c
 
 function thumbUrl(m) { return '/api/messages/' + encodeURIComponent(m.name) + '/thumbnail.png?v=' + m.bytes + '-' + Date.now(); }
 
+// Several loads may be in flight (the first one at start, one after an
+// upload); only the one asked for last may draw, so an older answer never
+// takes a new message off the list again.
+let messagesAsked = 0;
 async function loadMessages() {
-  state.messages = await api('GET', '/api/messages');
+  const asked = ++messagesAsked;
+  const messages = await api('GET', '/api/messages');
+  if (asked !== messagesAsked) return;
+  state.messages = messages;
   const list = $('message-list');
   list.replaceChildren(...state.messages.map(messageCard));
   if (!state.messages.length) list.append(el('li', { class: 'empty', textContent: 'No messages yet: upload one or write a new one.' }));

@@ -19,6 +19,7 @@ import time
 
 try:
     from selenium import webdriver
+    from selenium.common.exceptions import StaleElementReferenceException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as EC
@@ -121,7 +122,9 @@ def main():
             return base64.b64decode(data) if data else b""
 
         driver.get(url)
-        wait.until(EC.presence_of_element_located((By.ID, "message-list")))
+        # The page has its session and its first list (empty) before a
+        # user could act on it.
+        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#message-list li.empty")))
         driver.find_element(By.ID, "upload").send_keys(upload)
         card("HELLO")
         notice_says("HELLO uploaded")
@@ -131,10 +134,18 @@ def main():
         # The card's thumbnail has loaded.
         wait.until(lambda d: d.execute_script(
             "const i = document.querySelector('#message-list li[data-name=\"HELLO\"] img');"
-            "return i.complete && i.naturalWidth === 320;"))
+            "return !!i && i.complete && i.naturalWidth === 320;"))
         driver.save_screenshot(os.path.join(shots, "messages-desktop.png"))
 
-        click(card("HELLO").find_element(By.XPATH, ".//button[text()='Edit']"))
+        # The list may be drawn again while the page refreshes it: the
+        # button is looked up afresh until a click lands.
+        def click_edit(d):
+            try:
+                click(card("HELLO").find_element(By.XPATH, ".//button[text()='Edit']"))
+                return True
+            except StaleElementReferenceException:
+                return False
+        wait.until(click_edit)
         wait.until(EC.visibility_of_element_located((By.ID, "tab-editor")))
         wait.until(lambda d: thumbnail_bytes() != b"")
         before = thumbnail_bytes()
