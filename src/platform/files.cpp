@@ -12,20 +12,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/ascii_case.h"
+
 namespace glowtype {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+bool SameName(std::string_view a, std::string_view b) { return AsciiUpper(a) == AsciiUpper(b); }
 
 bool InSet(const std::set<std::string>& set, std::string_view name) {
   return std::any_of(set.begin(), set.end(), [&](const std::string& s) { return SameName(s, name); });
@@ -46,7 +41,7 @@ std::string DosName(const std::string& name) {
   if (base.empty() || base.size() > 8 || ext.size() > 3) return "";
   for (char c : base + ext)
     if (c == '.' || c == ' ' || static_cast<unsigned char>(c) < 33 || static_cast<unsigned char>(c) > 126) return "";
-  return Upper(ext.empty() ? base : base + "." + ext);
+  return AsciiUpper(ext.empty() ? base : base + "." + ext);
 }
 
 // DOS wild-card match of one part (* and ?), without regard to case.
@@ -55,7 +50,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
   for (; i < pattern.size(); ++i) {
     if (pattern[i] == '*') return true;
     if (i >= text.size()) return false;
-    if (pattern[i] != '?' && Upper(pattern.substr(i, 1)) != Upper(text.substr(i, 1))) return false;
+    if (pattern[i] != '?' && AsciiUpper(pattern.substr(i, 1)) != AsciiUpper(text.substr(i, 1))) return false;
   }
   return i == text.size();
 }

@@ -5,25 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/ascii_case.h"
+
 namespace glowtype {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 bool IsRegularFile(const fs::path& path) {
   std::error_code ec;
@@ -48,7 +36,7 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
     struct stat st {};
     if (::stat(dir.c_str(), &st) == 0 && Same(known->second.mtime, st.st_mtim)) return lookUp(known->second, folder, name);
   }
-  for (const std::string& tried : {std::string(name), Upper(name), Lower(name)})
+  for (const std::string& tried : {std::string(name), AsciiUpper(name), AsciiLower(name)})
     if (IsRegularFile(folder / tried)) return (folder / tried).string();
 
   struct stat st {};
@@ -72,7 +60,7 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
       std::error_code e2;
       if (!it->is_regular_file(e2)) continue;
       const std::string file = it->path().filename().string();
-      listing.byUpperName[Upper(file)].push_back(file);
+      listing.byUpperName[AsciiUpper(file)].push_back(file);
     }
     for (auto& [upper, files] : listing.byUpperName) std::sort(files.begin(), files.end());
   }
@@ -80,11 +68,11 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
 }
 
 std::optional<std::string> FolderIndex::lookUp(const Listing& listing, const fs::path& folder, std::string_view name) {
-  const auto hit = listing.byUpperName.find(Upper(name));
+  const auto hit = listing.byUpperName.find(AsciiUpper(name));
   if (hit == listing.byUpperName.end()) return std::nullopt;
   // The same preference as the names tried one by one.
   const std::vector<std::string>& files = hit->second;
-  for (const std::string& tried : {std::string(name), Upper(name), Lower(name)})
+  for (const std::string& tried : {std::string(name), AsciiUpper(name), AsciiLower(name)})
     if (std::find(files.begin(), files.end(), tried) != files.end()) return (folder / tried).string();
   return (folder / files.front()).string();
 }
