@@ -5,10 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "app/script_file.h"
 #include "export/export.h"
 #include "platform/data_dir.h"
 #include "platform/sim/sim_host.h"
@@ -52,14 +51,6 @@ long long WholeNumber(const char* option, const char* value, long long lo, long 
   return v;
 }
 
-std::string ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError{"cannot read the script " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 glowtype::ExportRequest ParseOptions(int argc, char** argv) {
   enum { kDir = 256, kScript, kFps, kSize, kSeconds, kRounds, kSeed, kStartTime, kThreads, kQuiet, kHelp, kVersion };
   static const option kOptions[] = {
@@ -85,7 +76,8 @@ glowtype::ExportRequest ParseOptions(int argc, char** argv) {
         dirGiven = true;
         break;
       case kScript:
-        r.script += ReadScriptFile(optarg) + "\n";
+        if (!glowtype::AddScriptFile(r.script, optarg))
+          throw UsageError{std::string("cannot read the script ") + optarg};
         scriptGiven = true;
         break;
       case kFps: r.fps = static_cast<int>(WholeNumber("--fps", optarg, 1, 240)); break;

@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <exception>
 #include <getopt.h>
-#include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/front_end.h"
+#include "app/script_file.h"
 #include "program/program.h"
 #include "platform/disk_error.h"
 #include "platform/data_dir.h"
@@ -92,14 +91,6 @@ double Seconds(const std::string& option, const std::string& value) {
   return v;
 }
 
-std::string ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError{"cannot read the script " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 Options ParseOptions(int argc, char** argv) {
   enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kStartDay, kSeed, kShot, kRaw, kText, kHelp, kVersion,
                kHangSeconds, kReport };
@@ -134,7 +125,9 @@ Options ParseOptions(int argc, char** argv) {
       case kDir: o.dir = value; break;
       case kData: o.data = value == "none" ? std::string() : value; break;
       case kKeys: o.script += value + "\n"; break;
-      case kScript: o.script += ReadScriptFile(value) + "\n"; break;
+      case kScript:
+        if (!glowtype::AddScriptFile(o.script, value)) throw UsageError{"cannot read the script " + value};
+        break;
       case kKeyGap: o.sim.keyGap_ms = WholeNumber("--key-gap", value); break;
       case kMaxSeconds: o.sim.maxSeconds = Seconds("--max-seconds", value); break;
       case kHangSeconds: o.sim.hangSeconds = Seconds("--hang-seconds", value); break;
