@@ -15,8 +15,8 @@
 #include <string>
 
 #include "export/export.h"
-#include "message/message_file.h"
 #include "platform/files.h"
+#include "show_fixture.h"
 
 namespace glowtype {
 namespace {
@@ -34,34 +34,11 @@ double CpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-void WriteMessage(Files& files, const std::string& name, int color) {
-  auto b = std::make_unique<MessageBuffer>();
-  for (int r = 1; r < kMessageRows; ++r) {
-    auto& a = (*b)[r].attr;
-    a[kScreenColor] = static_cast<int16_t>(color);
-    a[kTextColor] = 15;
-    a[kJustify] = a[kHeight] = a[kSpeed] = a[kTopTitle] = a[kBottomTitle] = 1;
-    a[kFont] = static_cast<int16_t>(color);
-  }
-  for (int i = 0; i < 4; ++i) {
-    auto& line = (*b)[7 + i];
-    line.text = name + " LINE " + std::to_string(i + 1);
-    line.attr[kFirstChar] = 1;
-    line.attr[kLastChar] = static_cast<int16_t>(line.text.size());
-    line.attr[kSpeed] = static_cast<int16_t>(1 + i);
-  }
-  (*b)[11].text = "---PAUSE 5 SECONDS--";
-  (*b)[11].attr[kPauseLine] = 1;
-  (*b)[11].attr[kPauseSeconds] = 5;
-  b->master().text = " ";
-  writeMessageFile(files, *b, name);
-}
-
 struct ShowDir {
   explicit ShowDir(int intermission) : dir(std::filesystem::temp_directory_path() / ("gt-bench-export-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir);
     Files files(dir.string(), GLOWTYPE_DATA_DIR);
-    for (int i = 1; i <= 3; ++i) WriteMessage(files, "MSG" + std::to_string(i), i);
+    for (int i = 1; i <= 3; ++i) bench::WriteColorMessage(files, "MSG" + std::to_string(i), i);
     // CONTINUOUS, alphabetical, three messages, 5 s of the intermission.
     files.write("fileconf.dat", " 1 \r\n 2 \r\n 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 5 \r\n " +
                                     std::to_string(intermission) + " \r\nMSG1\r\nMSG2\r\nMSG3\r\n");

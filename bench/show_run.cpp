@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "message/message_file.h"
 #include "platform/sim/sim_host.h"
+#include "show_fixture.h"
 #include "show/run_show.h"
 
 namespace glowtype {
@@ -26,34 +26,11 @@ long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void WriteMessage(Files& files, const std::string& name, int color) {
-  auto b = std::make_unique<MessageBuffer>();
-  for (int r = 1; r < kMessageRows; ++r) {
-    auto& a = (*b)[r].attr;
-    a[kScreenColor] = static_cast<int16_t>(color);
-    a[kTextColor] = 15;
-    a[kJustify] = a[kHeight] = a[kSpeed] = a[kTopTitle] = a[kBottomTitle] = 1;
-    a[kFont] = static_cast<int16_t>(color);
-  }
-  for (int i = 0; i < 4; ++i) {
-    auto& line = (*b)[7 + i];
-    line.text = name + " LINE " + std::to_string(i + 1);
-    line.attr[kFirstChar] = 1;
-    line.attr[kLastChar] = static_cast<int16_t>(line.text.size());
-    line.attr[kSpeed] = static_cast<int16_t>(1 + i);
-  }
-  (*b)[11].text = "---PAUSE 5 SECONDS--";
-  (*b)[11].attr[kPauseLine] = 1;
-  (*b)[11].attr[kPauseSeconds] = 5;
-  b->master().text = " ";
-  writeMessageFile(files, *b, name);
-}
-
 void BM_TimedShowOfADay(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("gt-bench-show-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   Files files(dir.string(), GLOWTYPE_DATA_DIR);
-  for (int i = 1; i <= 3; ++i) WriteMessage(files, "MSG" + std::to_string(i), i);
+  for (int i = 1; i <= 3; ++i) bench::WriteColorMessage(files, "MSG" + std::to_string(i), i);
   const int minutes = static_cast<int>(state.range(0));
   long rssBefore = 0, rssAfter = 0;
   for (auto _ : state) {
@@ -63,14 +40,9 @@ void BM_TimedShowOfADay(benchmark::State& state) {
     SimHost host(options);
     Machine m(host, files);
     auto g = std::make_unique<Glowtype>(m);
-    g->show.repeatMode = 2;
-    g->show.displayOrder = 1;
-    g->show.messageCount = 3;
+    bench::SetThreeMessageShow(*g, 2);
     g->show.timedHours = static_cast<int16_t>(minutes / 60);
     g->show.timedMinutes = static_cast<int16_t>(minutes % 60);
-    g->show.delaySeconds = 20;
-    g->show.intermissionType = 8;
-    g->showList = {"", "MSG1", "MSG2", "MSG3"};
     rssBefore = ResidentKiB();
     RunShow(*g);
     rssAfter = ResidentKiB();

@@ -10,6 +10,7 @@
 
 #include "message/message_file.h"
 #include "show/run_show.h"
+#include "show_fixture.h"
 #include "timing_rig.h"
 
 namespace glowtype::bench {
@@ -84,12 +85,7 @@ void BM_ContinuousShow(benchmark::State& state) {
     SimHost host(options);
     Machine m(host, files);
     auto g = std::make_unique<Glowtype>(m);
-    g->show.repeatMode = 1;
-    g->show.displayOrder = 1;
-    g->show.messageCount = 3;
-    g->show.delaySeconds = 20;
-    g->show.intermissionType = 8;
-    g->showList = {"", "MSG1", "MSG2", "MSG3"};
+    SetThreeMessageShow(*g, 1);
     try {
       RunShow(*g);
     } catch (const HostShutdown&) {
