@@ -1,5 +1,6 @@
 #include "web/thumbnail.h"
 
+#include <array>
 #include <memory>
 
 #include "frame/state.h"
@@ -13,23 +14,30 @@ namespace glowtype {
 
 namespace {
 
-// Each output pixel is the mean of a 2x2 block, so one-pixel strokes
-// stay visible at half size.
+// Each output pixel takes the colour of its 2x2 block that is rarest on
+// the whole screen: the strokes of a line are always rarer than the bands
+// they are drawn on, so a one-pixel stroke keeps its own colour at half
+// size instead of fading into a mean with its background.
 std::string HalfSizePng(const Screen& screen) {
+  std::array<int64_t, 16> uses{};
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) ++uses[screen.at(x, y) & 15];
   const int w = kScreenWidth / 2, h = kScreenHeight / 2;
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int sum = 0;
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx) {
-            const DacColor& d = screen.dac[screen.at(2 * x + dx, 2 * y + dy) & 15];
-            const int v = c == 0 ? d.red : c == 1 ? d.green : d.blue;
-            sum += v * 255 / 63;
-          }
-        rgb[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<uint8_t>(sum / 4);
-      }
+    for (int x = 0; x < w; ++x) {
+      int pick = screen.at(2 * x, 2 * y) & 15;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int c = screen.at(2 * x + dx, 2 * y + dy) & 15;
+          if (uses[c] < uses[pick]) pick = c;
+        }
+      const DacColor& d = screen.dac[pick];
+      uint8_t* out = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      out[0] = static_cast<uint8_t>(d.red * 255 / 63);
+      out[1] = static_cast<uint8_t>(d.green * 255 / 63);
+      out[2] = static_cast<uint8_t>(d.blue * 255 / 63);
+    }
   return EncodePngRgb(rgb, w, h);
 }
 

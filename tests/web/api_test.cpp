@@ -169,12 +169,17 @@ TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
     const size_t i = (static_cast<size_t>(y) * 320 + x) * 3;
     return std::array<int, 3>{png.rgb[i], png.rgb[i + 1], png.rgb[i + 2]};
   };
-  // White strokes in the line's band at the top, on the blue the screen
-  // was filled with (the clear would have left all of it black).
-  int lit = 0, litBelow = 0;
+  // Bright white strokes, in their own colour at half size, in the line's
+  // band at the top, on the blue the screen was filled with (the clear
+  // would have left all of it black).
+  int lit = 0, white = 0, litBelow = 0;
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) (y < 24 ? lit : litBelow) += at(x, y)[0] > 40;
+    for (int x = 0; x < 320; ++x) {
+      (y < 24 ? lit : litBelow) += at(x, y)[0] > 40;
+      white += y < 24 && at(x, y) == std::array<int, 3>{255, 255, 255};
+    }
   EXPECT_GT(lit, 20);
+  EXPECT_EQ(white, lit);
   EXPECT_EQ(litBelow, 0);
   EXPECT_EQ(at(300, 200), (std::array<int, 3>{0, 0, 170}));
 
