@@ -9,17 +9,26 @@
 namespace glowtype {
 namespace {
 
-// The film of HELLO at 20 frames a second: a fade out ends it, then one
-// second of the end screen.
-ExportRequest HelloAt20(const ExportFolder& folder, const std::string& output) {
-  ExportRequest r;
-  r.dir = folder.dir();
-  r.dataDir = GLOWTYPE_DATA_DIR;
-  r.input = "HELLO.MES";
-  r.output = output;
-  r.fps = 20;
-  return r;
-}
+// A folder holding HELLO, whose film at 20 frames a second is a fade out,
+// then one second of the end screen.
+class GifFilm : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFadingMessage(folder.dir(), "HELLO"); }
+
+  ExportRequest HelloAt20(const std::string& output, int width, int height) const {
+    ExportRequest r;
+    r.dir = folder.dir();
+    r.dataDir = GLOWTYPE_DATA_DIR;
+    r.input = "HELLO.MES";
+    r.output = folder.out(output);
+    r.fps = 20;
+    r.width = width;
+    r.height = height;
+    return r;
+  }
+
+  ExportFolder folder;
+};
 
 bool Standard(const std::string& raw) {
   for (int k = 0; k < 16; ++k)
@@ -32,12 +41,8 @@ bool Standard(const std::string& raw) {
 
 bool Black(const std::string& raw) { return raw.substr(kScreenPixels).find_first_not_of('\0') == std::string::npos; }
 
-TEST(GifFilm, EachFrameIsTheSimCaptureAtItsTimeBetweenBlackBarsAndTheFadeComesOutRight) {
-  ExportFolder folder;
-  WriteFadingMessage(folder.dir(), "HELLO");
-  ExportRequest r = HelloAt20(folder, folder.out("hello.gif"));
-  r.width = 1920;
-  r.height = 1080;
+TEST_F(GifFilm, EachFrameIsTheSimCaptureAtItsTimeBetweenBlackBarsAndTheFadeComesOutRight) {
+  const ExportRequest r = HelloAt20("hello.gif", 1920, 1080);
   std::string error;
   ASSERT_TRUE(ExportMessage(r, &error)) << error;
   const DecodedGif gif = DecodeGif(r.output);
@@ -70,16 +75,12 @@ TEST(GifFilm, EachFrameIsTheSimCaptureAtItsTimeBetweenBlackBarsAndTheFadeComesOu
   EXPECT_EQ(gif.canvases.back().at(100, 500), (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
-TEST(GifFilm, DelaysAddUpToTheFilmsLengthWithoutDriftAndNeverBelowTwoHundredths) {
-  ExportFolder folder;
-  WriteFadingMessage(folder.dir(), "HELLO");
+TEST_F(GifFilm, DelaysAddUpToTheFilmsLengthWithoutDriftAndNeverBelowTwoHundredths) {
   // At 60 frames a second a frame is 1.67 hundredths: the fade's frames
   // come closer than GIF delays can say.
   for (int fps : {60, 30, 7}) {
-    ExportRequest r = HelloAt20(folder, folder.out("hello.gif"));
+    ExportRequest r = HelloAt20("hello.gif", 640, 480);
     r.fps = fps;
-    r.width = 640;
-    r.height = 480;
     r.seconds = 3;
     std::string error;
     ASSERT_TRUE(ExportMessage(r, &error)) << error;
@@ -89,12 +90,8 @@ TEST(GifFilm, DelaysAddUpToTheFilmsLengthWithoutDriftAndNeverBelowTwoHundredths)
   }
 }
 
-TEST(GifFilm, TheSameFilmGivesTheSameBytesAndTheBytesApiGivesTheFile) {
-  ExportFolder folder;
-  WriteFadingMessage(folder.dir(), "HELLO");
-  ExportRequest r = HelloAt20(folder, folder.out("a.gif"));
-  r.width = 640;
-  r.height = 480;
+TEST_F(GifFilm, TheSameFilmGivesTheSameBytesAndTheBytesApiGivesTheFile) {
+  ExportRequest r = HelloAt20("a.gif", 640, 480);
   r.rounds = 2;
   std::string error;
   ASSERT_TRUE(ExportMessage(r, &error)) << error;
