@@ -59,10 +59,7 @@ void SetStatus(Glowtype& g, SignSession& s, SignState state, const std::string& 
 // The screen black for the given time. False when a key came.
 bool BlackFor(Glowtype& g, double seconds) {
   Machine& m = g.m;
-  m.screen.ensureGraphicsMode();
-  FillBox(m, 0, 0, 639, 479, 0);
-  RestoreDefaultPalette(m);
-  g.screenVisible = 1;
+  ClearShowScreen(g);
   const double start = Timer(m);
   for (;;) {
     if (!ReadKey(m).empty()) return false;
@@ -242,10 +239,7 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
       continue;
     }
 
-    m.screen.ensureGraphicsMode();
-    FillBox(m, 0, 0, 639, 479, 0);
-    RestoreDefaultPalette(m);
-    g.screenVisible = 1;
+    ClearShowScreen(g);
     const ShowSettings& show = g.show;
     if (show.repeatMode == 3 && ++played == show.timesToShow + 1) {  // COUNTED is over: again
       played = 1;
