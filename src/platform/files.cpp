@@ -79,11 +79,13 @@ std::string ReadWhole(const fs::path& path, size_t maxBytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw DiskError("not a plain file: " + path.string());
   if (static_cast<uint64_t>(st.st_size) > maxBytes) throw DiskError("file too large: " + path.string());
-  std::string out(static_cast<size_t>(st.st_size), '\0');
+  const auto size = static_cast<size_t>(st.st_size);
+  std::string out(size, '\0');
   size_t done = 0;
   for (;;) {
-    // One byte of room past the bound shows a file that grew meanwhile.
-    if (done == out.size()) out.resize(std::min(maxBytes + 1, out.size() + 65536));
+    // One byte of room past the size shows a file that grew meanwhile;
+    // only then is more room made, up to one byte past the bound.
+    if (done == out.size()) out.resize(std::min(maxBytes + 1, out.size() == size ? size + 1 : out.size() + 65536));
     if (done == out.size()) break;
     const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
     if (n < 0 && errno == EINTR) continue;
