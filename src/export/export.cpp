@@ -224,11 +224,7 @@ bool Reported(Work&& work, std::string* error) {
   try {
     work();
     return true;
-  } catch (const ExportError& e) {
-    if (error) *error = e.what();
-  } catch (const DiskError& e) {
-    if (error) *error = e.what();
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // ExportError and DiskError among them
     if (error) *error = e.what();
   }
   return false;
