@@ -1,6 +1,5 @@
 #include "export/film.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -9,6 +8,7 @@
 #include "program/program.h"
 #include "frame/state.h"
 #include "frame/step_texts.h"
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "show/quickshow_file.h"
 #include "show/run_show.h"
@@ -21,19 +21,11 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
-bool EndsWithNoCase(const std::string& name, const char* tail) {
-  const size_t n = std::char_traits<char>::length(tail);
-  if (name.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != tail[i]) return false;
-  return true;
-}
-
 // Hidden files (an export being written) and films made before are no
 // files of the program's and can be large: they are not copied.
 bool Wanted(const std::string& name) {
-  return !name.starts_with(".") && !EndsWithNoCase(name, ".mp4") && !EndsWithNoCase(name, ".webm") &&
-         !EndsWithNoCase(name, ".gif");
+  const std::string lower = AsciiLower(name);
+  return !name.starts_with(".") && !lower.ends_with(".mp4") && !lower.ends_with(".webm") && !lower.ends_with(".gif");
 }
 
 // A copy of the folder's files for a script to run in: a film of the
