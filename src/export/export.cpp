@@ -28,10 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // Reads every file the film will play, so that a missing or damaged one is
 // named before anything is written.
 void CheckReadable(Files& files, const std::string& message) {
@@ -68,14 +64,14 @@ FilmSource SourceOf(const ExportRequest& r) {
   if (r.input.find('/') != std::string::npos) throw ExportError(r.input + ": the input is a file of the folder");
   Files files(r.dir, r.dataDir);
   const std::string upper = UpperCase(r.input);
-  if (EndsWith(upper, ".MES")) {
+  if (upper.ends_with(".MES")) {
     s.kind = FilmSource::Kind::Message;
     s.name = r.input.substr(0, r.input.size() - 4);
     if (!IsValidMessageName(s.name)) throw ExportError(r.input + " is not a message name (1 to 8 letters and digits)");
     CheckReadable(files, s.name);
     return s;
   }
-  if (upper == UpperCase(kQuickShowFile) || EndsWith(upper, ".SHW")) {
+  if (upper == UpperCase(kQuickShowFile) || upper.ends_with(".SHW")) {
     s.kind = FilmSource::Kind::Show;
     s.name = r.input;
     ShowSettings settings;
@@ -236,9 +232,9 @@ std::optional<ExportFormat> FormatOfPath(const std::string& path) {
   if (!path.empty() && path.back() == '/') return ExportFormat::PngFrames;
   const std::string upper = UpperCase(path);
   const std::string base = upper.substr(upper.rfind('/') + 1);
-  if (base.size() > 4 && EndsWith(base, ".GIF")) return ExportFormat::Gif;
-  if (base.size() > 4 && EndsWith(base, ".MP4")) return ExportFormat::Mp4;
-  if (base.size() > 5 && EndsWith(base, ".WEBM")) return ExportFormat::WebM;
+  if (base.size() > 4 && base.ends_with(".GIF")) return ExportFormat::Gif;
+  if (base.size() > 4 && base.ends_with(".MP4")) return ExportFormat::Mp4;
+  if (base.size() > 5 && base.ends_with(".WEBM")) return ExportFormat::WebM;
   return std::nullopt;
 }
 
