@@ -386,7 +386,9 @@ void WebApp::showRoutes(httplib::Server& s) {
           ShowSettings settings;
           ShowList list;
           try {
-            ParseQuickShow(readFile(file), file, settings, list);
+            std::lock_guard lock(folder_);
+            if (!files_.exists(file)) throw Refusal{404, "there is no " + file};
+            loadQuickShow(files_, settings, list, file);
           } catch (const DiskError& e) {
             throw Refusal{422, std::string("the show cannot read it: ") + e.what()};
           }

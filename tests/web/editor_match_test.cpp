@@ -4,6 +4,7 @@
 // that Step 6's F10 writes for the same choices.
 #include "scenarios/show_fixture.h"
 #include "setup/program_config.h"
+#include "show/quickshow_file.h"
 #include "web/web_fixture.h"
 
 namespace glowtype {
@@ -164,6 +165,9 @@ TEST(WebShow, ShowsUnderANameAndTheirErrors) {
   none["messages"] = json::array();
   EXPECT_EQ(ReasonOf(user.put("/api/shows/X.SHW", none.dump())), "a show plays at least one message");
   EXPECT_FALSE(folder.exists("X.SHW"));
+  // A file longer than any show the sign would play is refused as the sign refuses it.
+  folder.writeFile("LONG.SHW", folder.readFile("EVENING.SHW") + std::string(kMaxQuickShowBytes, ' '));
+  EXPECT_EQ(StatusOf(user.get("/api/shows/LONG.SHW")), 422);
 }
 
 }  // namespace
