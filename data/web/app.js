@@ -433,7 +433,11 @@ $('save-message').addEventListener('click', async () => {
 // --- show ----------------------------------------------------------------------
 
 async function enterShow() {
-  [state.messages, state.shows] = await Promise.all([api('GET', '/api/messages'), api('GET', '/api/shows')]);
+  // A load of the messages asked for meanwhile has the newer list.
+  const asked = messagesAsked;
+  const [messages, shows] = await Promise.all([api('GET', '/api/messages'), api('GET', '/api/shows')]);
+  if (asked === messagesAsked) state.messages = messages;
+  state.shows = shows;
   const sel = $('show-file');
   const current = sel.value;
   sel.replaceChildren(...state.shows.map((s) => el('option', { value: s, textContent: s, selected: s === current })));
