@@ -65,14 +65,20 @@ void ExpectSameFile(const ProgramConfig& config, const std::vector<LineCase>& li
   for (std::string x, y; std::getline(a, x) && std::getline(b, y); ++n) EXPECT_EQ(x, y) << "file line " << n;
 }
 
+// A master format: justify, text and screen colours, speed and font.
+ProgramConfig Master(int justify, int textColor, int screenColor, int speed, int font) {
+  ProgramConfig c;
+  c.justify = justify;
+  c.textColor = textColor;
+  c.screenColor = screenColor;
+  c.speed = speed;
+  c.font = font;
+  return c;
+}
+
 // The default master format: left, white on black, 100%, font 1.
 TEST(WebEditor, SavesTheFileTheEditorWritesForTheSameLines) {
-  ProgramConfig config;
-  config.justify = 1;
-  config.screenColor = 0;
-  config.textColor = 15;
-  config.speed = 1;
-  config.font = 1;
+  const ProgramConfig config = Master(1, 15, 0, 1, 1);
   const std::vector<LineCase> lines = {
       {"\"HELLO\"", Text("HELLO", 1, 15, 0)},
       // F1 centre, F6 underline, F5 double.
@@ -99,12 +105,7 @@ TEST(WebEditor, SavesTheFileTheEditorWritesForTheSameLines) {
 // A centred master in colour: new lines start centred, and the command
 // lines keep the layout their new line was drawn with.
 TEST(WebEditor, SavesTheSameFileUnderACentredMasterFormat) {
-  ProgramConfig config;
-  config.justify = 2;
-  config.screenColor = 1;
-  config.textColor = 14;
-  config.speed = 2;
-  config.font = 4;
+  const ProgramConfig config = Master(2, 14, 1, 2, 4);
   const std::vector<LineCase> lines = {
       {"\"Welcome\"", Text("Welcome", 2, 14, 1, {{"speed", 2}, {"font", 4}})},
       {"Shift+F3 \"7\" Right Enter", {{"kind", "effect"}, {"effect", 7}, {"seconds", 1}}},
