@@ -1,12 +1,12 @@
 // glowtype-export: a message, a show or a scripted session of the program
 // rendered from the simulated host's virtual clock to MP4, WebM, GIF or
 // numbered PNG frames.
-#include <getopt.h>
-
 #include <cstdio>
-#include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "app/option_table.h"
 #include "app/script_file.h"
 #include "export/export.h"
 #include "platform/data_dir.h"
@@ -16,115 +16,109 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 
-const char kUsage[] =
+const char kHead[] =
     "usage: glowtype-export [--dir DIR] INPUT -o OUTPUT [options]\n"
     "       glowtype-export [--dir DIR] --script FILE -o OUTPUT [options]\n"
     "INPUT: a message NAME.MES (played as a show plays it, then one second of its end),\n"
     "       a show fileconf.dat or NAME.SHW (once through its list unless --seconds),\n"
     "       or --script FILE: glowtype-sim key tokens, a film of the whole program.\n"
     "OUTPUT: NAME.mp4 (H.264, AAC sound), NAME.webm (VP9, Opus sound), NAME.gif,\n"
-    "        or a folder ending in / for numbered 640x480 PNG frames.\n"
-    "  -o, --output OUTPUT   the file (or folder) to write\n"
-    "  --dir DIR             the message folder (default: INPUT's folder, or .)\n"
-    "  --fps N               frames a second (default 30)\n"
-    "  --size WxH            frame size for video and GIF (default: 1280x960 for video,\n"
-    "                        640x480 for GIF); the screen is scaled by a whole factor\n"
-    "                        and centred with black bars\n"
-    "  --seconds S           length of the film (default: the input's own length)\n"
-    "  --rounds N            times a message is played (default 1)\n"
-    "  --seed N              seed of the random generator (default 1)\n"
-    "  --start-time T        virtual time of day at the start, HH:MM:SS (default 12:00:00)\n"
-    "  --threads N           video encoder threads (default: the encoder's choice)\n"
-    "  --quiet               no progress on standard error\n"
-    "  --help, --version\n";
+    "        or a folder ending in / for numbered 640x480 PNG frames.\n";
 
-struct UsageError {
-  std::string what;
-};
+using glowtype::OptionKind;
+using glowtype::OptionValue;
+using glowtype::UsageError;
 
-long long WholeNumber(const char* option, const char* value, long long lo, long long hi) {
-  char* end = nullptr;
-  const long long v = std::strtoll(value, &end, 10);
-  if (*value == '\0' || *end != '\0' || v < lo || v > hi)
-    throw UsageError{std::string(option) + " wants a whole number " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not \"" + value + "\""};
-  return v;
-}
-
-glowtype::ExportRequest ParseOptions(int argc, char** argv) {
-  enum { kDir = 256, kScript, kFps, kSize, kSeconds, kRounds, kSeed, kStartTime, kThreads, kQuiet, kHelp, kVersion };
-  static const option kOptions[] = {
-      {"output", required_argument, nullptr, 'o'},   {"dir", required_argument, nullptr, kDir},
-      {"script", required_argument, nullptr, kScript}, {"fps", required_argument, nullptr, kFps},
-      {"size", required_argument, nullptr, kSize},   {"seconds", required_argument, nullptr, kSeconds},
-      {"rounds", required_argument, nullptr, kRounds}, {"seed", required_argument, nullptr, kSeed},
-      {"start-time", required_argument, nullptr, kStartTime}, {"threads", required_argument, nullptr, kThreads},
-      {"quiet", no_argument, nullptr, kQuiet},       {"help", no_argument, nullptr, kHelp},
-      {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
-  };
-  glowtype::ExportRequest r;
-  r.dataDir = glowtype::FindShippedDataDir();
-  r.quiet = false;
+// The request, and which of the options that exclude others were given.
+struct Parse {
+  glowtype::ExportRequest request;
   bool dirGiven = false, scriptGiven = false;
-  opterr = 0;
-  int c;
-  while ((c = getopt_long(argc, argv, ":o:", kOptions, nullptr)) != -1) {
-    switch (c) {
-      case 'o': r.output = optarg; break;
-      case kDir:
-        r.dir = optarg;
-        dirGiven = true;
-        break;
-      case kScript:
-        if (!glowtype::AddScriptFile(r.script, optarg))
-          throw UsageError{std::string("cannot read the script ") + optarg};
-        scriptGiven = true;
-        break;
-      case kFps: r.fps = static_cast<int>(WholeNumber("--fps", optarg, 1, 240)); break;
-      case kSize: {
-        const std::string v = optarg;
-        const auto x = v.find('x');
-        if (x == std::string::npos) throw UsageError{"--size wants WIDTHxHEIGHT, not \"" + v + "\""};
-        r.width = static_cast<int>(WholeNumber("--size", v.substr(0, x).c_str(), 1, 7680));
-        r.height = static_cast<int>(WholeNumber("--size", v.substr(x + 1).c_str(), 1, 4320));
-        break;
-      }
-      case kSeconds: {
-        char* end = nullptr;
-        r.seconds = std::strtod(optarg, &end);
-        if (*optarg == '\0' || *end != '\0' || !(r.seconds > 0) || r.seconds > 86'400)
-          throw UsageError{std::string("--seconds wants a number of seconds up to 86400, not \"") + optarg + "\""};
-        break;
-      }
-      case kRounds: r.rounds = static_cast<int>(WholeNumber("--rounds", optarg, 1, 1000)); break;
-      case kSeed: r.seed = static_cast<uint32_t>(WholeNumber("--seed", optarg, 0, 4294967295LL)); break;
-      case kStartTime:
-        try {
-          r.startTime_s = glowtype::ParseTimeOfDay(optarg);
-        } catch (const glowtype::SimScriptError& e) {
-          throw UsageError{std::string("--start-time: ") + e.what()};
-        }
-        break;
-      case kThreads: r.threads = static_cast<int>(WholeNumber("--threads", optarg, 0, 64)); break;
-      case kQuiet: r.quiet = true; break;
-      case kHelp:
-        std::fputs(kUsage, stdout);
-        std::exit(0);
-      case kVersion:
-        std::printf("glowtype-export %s\nLicense GPL-2.0-or-later\n", GLOWTYPE_VERSION);
-        std::exit(0);
-      case ':': throw UsageError{std::string(argv[optind - 1]) + " wants a value"};
-      default: throw UsageError{std::string("unknown option ") + argv[optind - 1]};
-    }
-  }
-  if (optind < argc) r.input = argv[optind++];
-  if (optind < argc) throw UsageError{std::string("one INPUT only, not also \"") + argv[optind] + "\""};
-  if (r.input.empty() == !scriptGiven) throw UsageError{"give either INPUT or --script FILE"};
+};
+using Row = glowtype::OptionRow<Parse>;
+
+const Row kOptions[] = {
+    {{.name = "output", .letter = 'o', .kind = OptionKind::Text, .value = "OUTPUT", .help = "the file (or folder) to write"},
+     [](Parse& p, const OptionValue& v) { p.request.output = v.text; }},
+    {{.name = "dir", .kind = OptionKind::Text, .value = "DIR", .help = "the message folder (default: INPUT's folder, or .)"},
+     [](Parse& p, const OptionValue& v) {
+       p.request.dir = v.text;
+       p.dirGiven = true;
+     }},
+    {{.name = "script", .kind = OptionKind::Text, .value = "FILE", .help = "glowtype-sim key tokens: a film of the whole program"},
+     [](Parse& p, const OptionValue& v) {
+       if (!glowtype::AddScriptFile(p.request.script, v.text)) throw UsageError{"cannot read the script " + v.text};
+       p.scriptGiven = true;
+     }},
+    {{.name = "fps", .kind = OptionKind::Whole, .value = "N", .lo = 1, .hi = 240, .help = "frames a second (default 30)"},
+     [](Parse& p, const OptionValue& v) { p.request.fps = static_cast<int>(v.whole); }},
+    {{.name = "size",
+      .kind = OptionKind::Text,
+      .value = "WxH",
+      .help = "frame size for video and GIF (default: 1280x960 for video,\n"
+              "640x480 for GIF); the screen is scaled by a whole factor\n"
+              "and centred with black bars"},
+     [](Parse& p, const OptionValue& v) {
+       const auto x = v.text.find('x');
+       if (x == std::string::npos) throw UsageError{"--size wants WIDTHxHEIGHT, not \"" + v.text + "\""};
+       p.request.width = static_cast<int>(glowtype::ParseWhole("--size", v.text.substr(0, x), 1, 7680));
+       p.request.height = static_cast<int>(glowtype::ParseWhole("--size", v.text.substr(x + 1), 1, 4320));
+     }},
+    {{.name = "seconds",
+      .kind = OptionKind::Seconds,
+      .value = "S",
+      .lo = 0.01,
+      .hi = 86'400,
+      .help = "length of the film (default: the input's own length)"},
+     [](Parse& p, const OptionValue& v) { p.request.seconds = v.seconds; }},
+    {{.name = "rounds", .kind = OptionKind::Whole, .value = "N", .lo = 1, .hi = 1000, .help = "times a message is played (default 1)"},
+     [](Parse& p, const OptionValue& v) { p.request.rounds = static_cast<int>(v.whole); }},
+    {{.name = "seed",
+      .kind = OptionKind::Whole,
+      .value = "N",
+      .lo = 0,
+      .hi = 4294967295.0,
+      .help = "seed of the random generator (default 1)"},
+     [](Parse& p, const OptionValue& v) { p.request.seed = static_cast<uint32_t>(v.whole); }},
+    {{.name = "start-time",
+      .kind = OptionKind::Text,
+      .value = "T",
+      .help = "virtual time of day at the start, HH:MM:SS (default 12:00:00)"},
+     [](Parse& p, const OptionValue& v) {
+       try {
+         p.request.startTime_s = glowtype::ParseTimeOfDay(v.text);
+       } catch (const glowtype::SimScriptError& e) {
+         throw UsageError{std::string("--start-time: ") + e.what()};
+       }
+     }},
+    {{.name = "threads",
+      .kind = OptionKind::Whole,
+      .value = "N",
+      .lo = 0,
+      .hi = 64,
+      .help = "video encoder threads (default: the encoder's choice)"},
+     [](Parse& p, const OptionValue& v) { p.request.threads = static_cast<int>(v.whole); }},
+    {{.name = "quiet", .help = "no progress on standard error"}, [](Parse& p, const OptionValue&) { p.request.quiet = true; }},
+};
+constexpr std::span<const Row> kTable(kOptions);
+
+// The request, or an action of --help or --version.
+glowtype::ExportRequest ParseRequest(int argc, char** argv, glowtype::OptionWords::Action& action) {
+  Parse p;
+  p.request.dataDir = glowtype::FindShippedDataDir();
+  p.request.quiet = false;
+  const glowtype::OptionWords words =
+      glowtype::ParseOptions(kTable, std::vector<std::string>(argv + 1, argv + argc), glowtype::OptionStyle::Letters, p);
+  action = words.action;
+  if (action != glowtype::OptionWords::Action::Run) return p.request;
+  glowtype::ExportRequest& r = p.request;
+  if (!words.words.empty()) r.input = words.words[0];
+  if (words.words.size() > 1) throw UsageError{"one INPUT only, not also \"" + words.words[1] + "\""};
+  if (r.input.empty() == !p.scriptGiven) throw UsageError{"give either INPUT or --script FILE"};
   if (r.output.empty()) throw UsageError{"-o OUTPUT is missing"};
   if (!glowtype::FormatOfPath(r.output))
     throw UsageError{r.output + ": the output is " + glowtype::kExportFormats};
   if (const auto slash = r.input.rfind('/'); slash != std::string::npos) {
-    if (dirGiven) throw UsageError{"give the folder either with --dir or in INPUT, not both"};
+    if (p.dirGiven) throw UsageError{"give the folder either with --dir or in INPUT, not both"};
     r.dir = slash == 0 ? "/" : r.input.substr(0, slash);
     r.input = r.input.substr(slash + 1);
   }
@@ -135,11 +129,20 @@ glowtype::ExportRequest ParseOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   glowtype::ExportRequest request;
+  glowtype::OptionWords::Action action = glowtype::OptionWords::Action::Run;
   try {
-    request = ParseOptions(argc, argv);
+    request = ParseRequest(argc, argv, action);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "glowtype-export: %s\n(glowtype-export --help tells more)\n", error.what.c_str());
+    std::fputs(glowtype::UsageLine("glowtype-export", error.what).c_str(), stderr);
     return kUsageStatus;
+  }
+  if (action == glowtype::OptionWords::Action::Help) {
+    std::fputs(glowtype::OptionHelp(kHead, kTable, "").c_str(), stdout);
+    return 0;
+  }
+  if (action == glowtype::OptionWords::Action::Version) {
+    std::fputs(glowtype::VersionText("glowtype-export").c_str(), stdout);
+    return 0;
   }
   std::string error;
   if (!glowtype::ExportMessage(request, &error)) {

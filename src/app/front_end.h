@@ -6,13 +6,14 @@
 // "glowtype --fullscreen" does not.
 //
 // To add an option: a field in FrontEndOptions and a row in the table of
-// front_end.cpp (its name, its value's name, its help line and what it sets).
+// front_end.cpp (see app/option_table.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/option_table.h"
 #include "platform/sdl/letterbox.h"
 
 namespace glowtype {
@@ -35,9 +36,7 @@ struct FrontEndOptions {
 };
 
 // A bad option or value: one line that names it (without the program name).
-struct FrontEndUsageError {
-  std::string what;
-};
+using FrontEndUsageError = UsageError;
 
 // args: the words after the program name. Throws FrontEndUsageError.
 FrontEndOptions ParseFrontEnd(const std::vector<std::string>& args);

@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <getopt.h>
+#include <limits>
+#include <span>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/front_end.h"
+#include "app/option_table.h"
 #include "app/script_file.h"
 #include "program/program.h"
 #include "platform/disk_error.h"
@@ -25,27 +27,11 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 
-const char kUsage[] =
+const char kHead[] =
     "usage: glowtype-sim [options] [-- program arguments]\n"
     "  (the program arguments are read as glowtype reads its own: glowtype --help)\n"
-    "options (--opt VALUE or --opt=VALUE):\n"
-    "  --dir DIR         current directory of the program (default .)\n"
-    "  --data DIR        installed data directory (default: PREFIX/share/glowtype when installed, the source tree's data/ in the build; \"none\" for no fallback)\n"
-    "  --keys TOKENS     scripted keys, separated by blanks\n"
-    "  --script FILE     the same tokens from a file (# starts a comment)\n"
-    "  --key-gap MS      virtual ms between taking one scripted key and offering the next (default 250)\n"
-    "  --max-seconds S   stop after S virtual seconds (default 600), status 124\n"
-    "  --start-time T    virtual time of day at start, HH:MM:SS (default 12:00:00)\n"
-    "  --start-day D     virtual day of the week at start, Mon..Sun (default Mon)\n"
-    "  --seed N          seed of the random generator (default 1)\n"
-    "  --hang-seconds S  end the run with status 125 when a scripted key waits S virtual seconds\n"
-    "                    unread (the program stopped reading keys; default: never)\n"
-    "  --report          say on stderr how the run ended and after how many virtual seconds\n"
-    "  --shot FILE       PNG of the screen when the run stops\n"
-    "  --raw FILE        the screen when the run stops: 307200 colour indices, then the 48 DAC bytes\n"
-    "  --text            print the text grid (30 lines of 80) when the run stops\n"
-    "  --help            this text\n"
-    "  --version         the version and licence\n"
+    "options (--opt VALUE or --opt=VALUE):\n";
+const char kTokens[] =
     "tokens (names of more than one letter in any case):\n"
     "  keys     Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
     "           F1..F10 Shift+F1..Shift+F10 Alt+A..Alt+Z Ctrl+A..Ctrl+Z\n"
@@ -61,9 +47,9 @@ const char kUsage[] =
     "  remove:FILE   removes FILE\n"
     "  stop     ends the run with status 0 (after a key, once the program has reacted)\n";
 
-struct UsageError {
-  std::string what;
-};
+using glowtype::OptionKind;
+using glowtype::OptionValue;
+using glowtype::UsageError;
 
 struct Options {
   std::string dir = ".";
@@ -75,89 +61,100 @@ struct Options {
   bool report = false;
   std::vector<std::string> programArgs;  // after "--", read as glowtype reads its own
 };
+using Row = glowtype::OptionRow<Options>;
 
-int64_t WholeNumber(const std::string& option, const std::string& value) {
-  char* end = nullptr;
-  const long long v = std::strtoll(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0' || v < 0) throw UsageError{option + " wants a whole number, not \"" + value + "\""};
-  return v;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// A value the simulated host reads itself, its refusal told as a usage error.
+template <class Read>
+auto HostValue(const char* option, const std::string& text, Read read) {
+  try {
+    return read(text);
+  } catch (const glowtype::SimScriptError& error) {
+    throw UsageError{std::string(option) + ": " + error.what()};
+  }
 }
 
-double Seconds(const std::string& option, const std::string& value) {
-  char* end = nullptr;
-  const double v = std::strtod(value.c_str(), &end);
-  if (value.empty() || *end != '\0' || !(v >= 0))
-    throw UsageError{option + " wants a number of seconds, not \"" + value + "\""};
-  return v;
-}
+const Row kOptions[] = {
+    {{.name = "dir", .kind = OptionKind::Text, .value = "DIR", .help = "current directory of the program (default .)"},
+     [](Options& o, const OptionValue& v) { o.dir = v.text; }},
+    {{.name = "data",
+      .kind = OptionKind::Text,
+      .value = "DIR",
+      .help = "installed data directory (default: PREFIX/share/glowtype when installed, the source\n"
+              "tree's data/ in the build; \"none\" for no fallback)"},
+     [](Options& o, const OptionValue& v) { o.data = v.text == "none" ? std::string() : v.text; }},
+    {{.name = "keys", .kind = OptionKind::Text, .value = "TOKENS", .help = "scripted keys, separated by blanks"},
+     [](Options& o, const OptionValue& v) { o.script += v.text + "\n"; }},
+    {{.name = "script", .kind = OptionKind::Text, .value = "FILE", .help = "the same tokens from a file (# starts a comment)"},
+     [](Options& o, const OptionValue& v) {
+       if (!glowtype::AddScriptFile(o.script, v.text)) throw UsageError{"cannot read the script " + v.text};
+     }},
+    {{.name = "key-gap",
+      .kind = OptionKind::Whole,
+      .value = "MS",
+      .lo = 0,
+      .hi = 86'400'000,
+      .help = "virtual ms between taking one scripted key and offering the next (default 250)"},
+     [](Options& o, const OptionValue& v) { o.sim.keyGap_ms = v.whole; }},
+    {{.name = "max-seconds",
+      .kind = OptionKind::Seconds,
+      .value = "S",
+      .lo = 0,
+      .hi = kForever,
+      .help = "stop after S virtual seconds (default 600; inf: never), status 124"},
+     [](Options& o, const OptionValue& v) { o.sim.maxSeconds = v.seconds; }},
+    {{.name = "start-time",
+      .kind = OptionKind::Text,
+      .value = "T",
+      .help = "virtual time of day at start, HH:MM:SS (default 12:00:00)"},
+     [](Options& o, const OptionValue& v) {
+       o.sim.startTime_s = HostValue("--start-time", v.text, glowtype::ParseTimeOfDay);
+     }},
+    {{.name = "start-day",
+      .kind = OptionKind::Text,
+      .value = "D",
+      .help = "virtual day of the week at start, Mon..Sun (default Mon)"},
+     [](Options& o, const OptionValue& v) { o.sim.startDay = HostValue("--start-day", v.text, glowtype::ParseWeekday); }},
+    {{.name = "seed",
+      .kind = OptionKind::Whole,
+      .value = "N",
+      .lo = 0,
+      .hi = 4294967295.0,
+      .help = "seed of the random generator (default 1)"},
+     [](Options& o, const OptionValue& v) { o.sim.seed = static_cast<uint32_t>(v.whole); }},
+    {{.name = "hang-seconds",
+      .kind = OptionKind::Seconds,
+      .value = "S",
+      .lo = 0,
+      .hi = kForever,
+      .help = "end the run with status 125 when a scripted key waits S virtual seconds\n"
+              "unread (the program stopped reading keys; default: never)"},
+     [](Options& o, const OptionValue& v) { o.sim.hangSeconds = v.seconds; }},
+    {{.name = "report", .help = "say on stderr how the run ended and after how many virtual seconds"},
+     [](Options& o, const OptionValue&) { o.report = true; }},
+    {{.name = "shot", .kind = OptionKind::Text, .value = "FILE", .help = "PNG of the screen when the run stops"},
+     [](Options& o, const OptionValue& v) { o.shot = v.text; }},
+    {{.name = "raw",
+      .kind = OptionKind::Text,
+      .value = "FILE",
+      .help = "the screen when the run stops: 307200 colour indices, then the 48 DAC bytes"},
+     [](Options& o, const OptionValue& v) { o.raw = v.text; }},
+    {{.name = "text", .help = "print the text grid (30 lines of 80) when the run stops"},
+     [](Options& o, const OptionValue&) { o.text = true; }},
+};
+constexpr std::span<const Row> kTable(kOptions);
 
-Options ParseOptions(int argc, char** argv) {
-  enum : int { kDir = 256, kData, kKeys, kScript, kKeyGap, kMaxSeconds, kStartTime, kStartDay, kSeed, kShot, kRaw, kText, kHelp, kVersion,
-               kHangSeconds, kReport };
-  static const option kLong[] = {
-      {"dir", required_argument, nullptr, kDir},
-      {"data", required_argument, nullptr, kData},
-      {"keys", required_argument, nullptr, kKeys},
-      {"script", required_argument, nullptr, kScript},
-      {"key-gap", required_argument, nullptr, kKeyGap},
-      {"max-seconds", required_argument, nullptr, kMaxSeconds},
-      {"start-time", required_argument, nullptr, kStartTime},
-      {"start-day", required_argument, nullptr, kStartDay},
-      {"seed", required_argument, nullptr, kSeed},
-      {"shot", required_argument, nullptr, kShot},
-      {"raw", required_argument, nullptr, kRaw},
-      {"text", no_argument, nullptr, kText},
-      {"hang-seconds", required_argument, nullptr, kHangSeconds},
-      {"report", no_argument, nullptr, kReport},
-      {"help", no_argument, nullptr, kHelp},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
+std::string Usage() { return glowtype::OptionHelp(kHead, kTable, kTokens); }
+
+// Everything before "--" is ours; the words after it are the program's.
+Options ParseOptions(int argc, char** argv, glowtype::OptionWords::Action& action) {
   Options o;
-  opterr = 0;  // the messages are ours, followed by the usage
-  optind = 1;
-  // "+": stop at the first word that is no option, so that nothing after
-  // "--" is taken for one of ours.
-  for (int c; (c = getopt_long(argc, argv, "+:h", kLong, nullptr)) != -1;) {
-    const std::string arg = optind - 1 < argc ? argv[optind - 1] : "";
-    const std::string value = optarg ? optarg : "";
-    switch (c) {
-      case kDir: o.dir = value; break;
-      case kData: o.data = value == "none" ? std::string() : value; break;
-      case kKeys: o.script += value + "\n"; break;
-      case kScript:
-        if (!glowtype::AddScriptFile(o.script, value)) throw UsageError{"cannot read the script " + value};
-        break;
-      case kKeyGap: o.sim.keyGap_ms = WholeNumber("--key-gap", value); break;
-      case kMaxSeconds: o.sim.maxSeconds = Seconds("--max-seconds", value); break;
-      case kHangSeconds: o.sim.hangSeconds = Seconds("--hang-seconds", value); break;
-      case kReport: o.report = true; break;
-      case kStartTime: o.sim.startTime_s = glowtype::ParseTimeOfDay(value); break;
-      case kStartDay: o.sim.startDay = glowtype::ParseWeekday(value); break;
-      case kSeed: o.sim.seed = static_cast<uint32_t>(WholeNumber("--seed", value)); break;
-      case kShot: o.shot = value; break;
-      case kRaw: o.raw = value; break;
-      case kText: o.text = true; break;
-      case 'h':
-      case kHelp:
-        std::fputs(kUsage, stdout);
-        std::exit(0);
-      case kVersion:
-        std::printf("glowtype-sim %s\nLicense GPL-2.0-or-later\n", GLOWTYPE_VERSION);
-        std::exit(0);
-      case ':': throw UsageError{arg.substr(0, arg.find('=')) + " wants a value"};
-      default:
-        // glibc gives a short option's letter in optopt, and a long
-        // option's value when it was given a value it does not take.
-        if (optopt > 0 && optopt < 256) throw UsageError{std::string("unknown option -") + static_cast<char>(optopt)};
-        if (optopt >= 256) throw UsageError{arg.substr(0, arg.find('=')) + " takes no value"};
-        throw UsageError{"unknown option " + arg.substr(0, arg.find('='))};
-    }
-  }
-  if (optind < argc) {
-    if (std::string(argv[optind - 1]) != "--") throw UsageError{std::string("unexpected word ") + argv[optind]};
-    o.programArgs.assign(argv + optind, argv + argc);
-  }
+  const glowtype::OptionWords words =
+      glowtype::ParseOptions(kTable, std::vector<std::string>(argv + 1, argv + argc), glowtype::OptionStyle::Letters, o);
+  if (words.beforeDashes > 0) throw UsageError{"unexpected word " + words.words[0]};
+  o.programArgs = words.words;
+  action = words.action;
   return o;
 }
 
@@ -182,16 +179,28 @@ int main(int argc, char** argv) {
   Options options;
   glowtype::FrontEndOptions program;
   std::vector<glowtype::SimToken> tokens;
+  glowtype::OptionWords::Action action = glowtype::OptionWords::Action::Run;
   try {
-    options = ParseOptions(argc, argv);
+    options = ParseOptions(argc, argv, action);
+  } catch (const UsageError& error) {
+    std::fputs(glowtype::UsageLine("glowtype-sim", error.what).c_str(), stderr);
+    return kUsageStatus;
+  }
+  if (action == glowtype::OptionWords::Action::Help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (action == glowtype::OptionWords::Action::Version) {
+    std::fputs(glowtype::VersionText("glowtype-sim").c_str(), stdout);
+    return 0;
+  }
+  try {
+    // The program's own options are told as glowtype tells them.
     program = glowtype::ParseFrontEnd(options.programArgs);
     if (program.dir) options.dir = *program.dir;
     tokens = glowtype::ParseSimTokens(options.script);
     if (!glowtype::Files::isDirectory(options.dir)) throw UsageError{"--dir " + options.dir + " is not a folder"};
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "glowtype-sim: %s\n%s", error.what.c_str(), kUsage);
-    return kUsageStatus;
-  } catch (const glowtype::FrontEndUsageError& error) {
     std::fprintf(stderr, "glowtype-sim: %s\n", error.what.c_str());
     return kUsageStatus;
   } catch (const glowtype::SimScriptError& error) {

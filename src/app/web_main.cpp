@@ -1,13 +1,15 @@
 // glowtype-web: a web page and JSON API over the sign's folder, to run the
 // sign from a phone: messages with previews, the editor, the show, the
 // schedule and what the sign shows now.
-#include <getopt.h>
 #include <httplib.h>
 
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "app/option_table.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
 #include "toolkit/strings.h"
@@ -19,21 +21,11 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr const char* kKeyFile = "web.key";
 
-const char kUsage[] =
-    "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n"
-    "  --dir DIR             the sign's folder (default .)\n"
-    "  --listen HOST:PORT    where to listen (default 127.0.0.1:8080; port 0: any free one,\n"
-    "                        said on standard error); any address but the loopback needs a password\n"
-    "  --password-file FILE  the password is the first line of FILE; without it, an address\n"
-    "                        other than the loopback makes one at the first start, prints it\n"
-    "                        once and keeps only its hash in DIR/web.key (mode 0600)\n"
-    "  --data DIR            the shipped data files (default: PREFIX/share/glowtype when installed, else the build's data/)\n"
-    "  --help                this text\n"
-    "  --version             the version and licence\n";
+const char kHead[] = "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n";
 
-struct UsageError {
-  std::string what;
-};
+using glowtype::OptionKind;
+using glowtype::OptionValue;
+using glowtype::UsageError;
 
 struct Options {
   std::string dir = ".";
@@ -41,35 +33,38 @@ struct Options {
   std::string passwordFile;
   std::string data = glowtype::FindShippedDataDir();
 };
+using Row = glowtype::OptionRow<Options>;
 
-Options ParseOptions(int argc, char** argv) {
-  enum { kDir = 1, kListen, kPasswordFile, kData, kHelp, kVersion };
-  static const option longOptions[] = {
-      {"dir", required_argument, nullptr, kDir},
-      {"listen", required_argument, nullptr, kListen},
-      {"password-file", required_argument, nullptr, kPasswordFile},
-      {"data", required_argument, nullptr, kData},
-      {"help", no_argument, nullptr, kHelp},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
+const Row kOptions[] = {
+    {{.name = "dir", .kind = OptionKind::Text, .value = "DIR", .help = "the sign's folder (default .)"},
+     [](Options& o, const OptionValue& v) { o.dir = v.text; }},
+    {{.name = "listen",
+      .kind = OptionKind::Text,
+      .value = "HOST:PORT",
+      .help = "where to listen (default 127.0.0.1:8080; port 0: any free one,\n"
+              "said on standard error); any address but the loopback needs a password"},
+     [](Options& o, const OptionValue& v) { o.listen = v.text; }},
+    {{.name = "password-file",
+      .kind = OptionKind::Text,
+      .value = "FILE",
+      .help = "the password is the first line of FILE; without it, an address\n"
+              "other than the loopback makes one at the first start, prints it\n"
+              "once and keeps only its hash in DIR/web.key (mode 0600)"},
+     [](Options& o, const OptionValue& v) { o.passwordFile = v.text; }},
+    {{.name = "data",
+      .kind = OptionKind::Text,
+      .value = "DIR",
+      .help = "the shipped data files (default: PREFIX/share/glowtype when installed, else the build's data/)"},
+     [](Options& o, const OptionValue& v) { o.data = v.text; }},
+};
+constexpr std::span<const Row> kTable(kOptions);
+
+Options ParseOptions(int argc, char** argv, glowtype::OptionWords::Action& action) {
   Options o;
-  opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, ":", longOptions, nullptr)) != -1;) {
-    switch (c) {
-      case kDir: o.dir = optarg; break;
-      case kListen: o.listen = optarg; break;
-      case kPasswordFile: o.passwordFile = optarg; break;
-      case kData: o.data = optarg; break;
-      case kHelp: std::fputs(kUsage, stdout); std::exit(0);
-      case kVersion:
-        std::printf("glowtype-web %s\nLicense GPL-2.0-or-later\n", GLOWTYPE_VERSION);
-        std::exit(0);
-      case ':': throw UsageError{std::string(argv[optind - 1]) + " needs a value"};
-      default: throw UsageError{std::string("unknown option ") + argv[optind - 1]};
-    }
-  }
-  if (optind < argc) throw UsageError{std::string("unexpected word ") + argv[optind]};
+  const glowtype::OptionWords words =
+      glowtype::ParseOptions(kTable, std::vector<std::string>(argv + 1, argv + argc), glowtype::OptionStyle::Letters, o);
+  if (!words.words.empty()) throw UsageError{"unexpected word " + words.words[0]};
+  action = words.action;
   return o;
 }
 
@@ -78,11 +73,7 @@ void SplitListen(const std::string& listen, std::string& host, int& port) {
   const size_t colon = listen.rfind(':');
   if (colon == std::string::npos || colon == 0) throw UsageError{"--listen takes HOST:PORT"};
   host = listen.substr(0, colon);
-  const std::string digits = listen.substr(colon + 1);
-  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-    throw UsageError{"--listen: bad port " + digits};
-  port = std::stoi(digits);
-  if (port > 65535) throw UsageError{"--listen: bad port " + digits};
+  port = static_cast<int>(glowtype::ParseWhole("the port of --listen", listen.substr(colon + 1), 0, 65535));
 }
 
 std::string FirstLine(const std::string& text) {
@@ -125,12 +116,21 @@ std::string PasswordHash(const Options& o, bool loopback) {
 int main(int argc, char** argv) {
   Options options;
   glowtype::WebConfig config;
+  glowtype::OptionWords::Action action = glowtype::OptionWords::Action::Run;
   try {
-    options = ParseOptions(argc, argv);
+    options = ParseOptions(argc, argv, action);
+    if (action == glowtype::OptionWords::Action::Help) {
+      std::fputs(glowtype::OptionHelp(kHead, kTable, "").c_str(), stdout);
+      return 0;
+    }
+    if (action == glowtype::OptionWords::Action::Version) {
+      std::fputs(glowtype::VersionText("glowtype-web").c_str(), stdout);
+      return 0;
+    }
     SplitListen(options.listen, config.listenHost, config.port);
     if (!glowtype::Files::isDirectory(options.dir)) throw UsageError{"--dir " + options.dir + " is not a folder"};
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "glowtype-web: %s\n%s", error.what.c_str(), kUsage);
+    std::fputs(glowtype::UsageLine("glowtype-web", error.what).c_str(), stderr);
     return kUsageStatus;
   }
   config.folder = options.dir;

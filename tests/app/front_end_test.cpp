@@ -89,8 +89,9 @@ TEST(FrontEnd, BadWordsAreNamedInOneLine) {
       {{"--scale"}, "--scale wants a value"},
       {{"--scale", "blurry"}, "--scale wants sharp, integer or stretch, not \"blurry\""},
       {{"--rotate=45"}, "--rotate wants 0, 90, 180 or 270, not \"45\""},
-      {{"--display", "-1"}, "--display wants a whole number from 0, not \"-1\""},
-      {{"--display", "two"}, "--display wants a whole number from 0, not \"two\""},
+      {{"--display", "-1"}, "--display wants a whole number from 0 to 63, not \"-1\""},
+      {{"--display", "two"}, "--display wants a whole number from 0 to 63, not \"two\""},
+      {{"--display", "99"}, "--display wants a whole number from 0 to 63, not \"99\""},
       {{"--fullscreen=yes"}, "--fullscreen takes no value"},
       {{"--dir="}, "--dir wants a folder"},
   };
