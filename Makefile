@@ -5,17 +5,27 @@
 # the shipped data files), make sheets (contact sheets of the fonts and
 # pictures into $(BUILD)/sheets), make fuzz (a fuzz target for every reader
 # of outside bytes, FUZZ_SECONDS each), make install (PREFIX, default
-# /usr/local), make clean.
+# /usr/local), make deb (the Debian package), make boot-test (boots the
+# package on a fresh Debian 12 in QEMU), make clean.
 
 BUILD ?= build
 # JOBS=n limits the build to n parallel jobs (default: all cores).
 JOBS ?=
-# Everything the build, the tests and the benchmarks need.
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsystemd-dev libpng-dev libgtest-dev \
-            libbenchmark-dev libfreetype-dev \
+# What building the programs needs (make install, make deb).
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsystemd-dev libpng-dev libfreetype-dev \
             libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libgif-dev \
-            libx11-dev xvfb openbox x11-apps wmctrl \
-            libcpp-httplib-dev nlohmann-json3-dev chromium chromium-driver python3-selenium
+            libx11-dev libcpp-httplib-dev nlohmann-json3-dev
+# What the installed programs need to run (make install puts these on the
+# machine; the .deb computes its own Depends from the programs).
+RUN_PACKAGES := libsdl2-2.0-0 libsystemd0 libpng16-16 libx11-6 libgif7 libavformat59 libavcodec59 \
+            libavutil57 libcpp-httplib0.11 libcrypt1
+# What the Debian package is made with (dpkg-shlibdeps computes its Depends).
+DEB_PACKAGES := dpkg-dev file
+# What the tests and the benchmarks need on top (make test); lintian checks
+# the package.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb openbox x11-apps wmctrl \
+            chromium chromium-driver python3-selenium $(DEB_PACKAGES) lintian
+PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core
 # What the fuzz target needs (libFuzzer comes with clang).
@@ -24,7 +34,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 GLOWTYPE := $(abspath $(BUILD))/glowtype
 NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
 
-.PHONY: all deps data-deps fuzz-deps build run test install bench data sheets fuzz clean
+.PHONY: all deps build-deps run-deps deb-deps data-deps fuzz-deps build programs run test install deb bench data sheets fuzz clean
 
 all: build
 
@@ -50,6 +60,15 @@ endef
 
 deps:
 	$(call install_missing,$(PACKAGES))
+
+build-deps:
+	$(call install_missing,$(BUILD_PACKAGES))
+
+run-deps:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deb-deps:
+	$(call install_missing,$(DEB_PACKAGES))
 
 data-deps:
 	$(call install_missing,$(DATA_PACKAGES))
@@ -102,12 +121,26 @@ sheets: build
 fuzz: deps fuzz-deps
 	$(MAKE) -C fuzz run
 
+# The programs alone, with the build's packages only: a build folder made
+# here leaves the tests and benchmarks out (one made by make build or make
+# test keeps them).
+programs: build-deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake -S . -B $(BUILD) -G Ninja -DGLOWTYPE_TESTS=OFF; fi
+	cmake --build $(BUILD) $(if $(JOBS),-j $(JOBS)) --target glowtype glowtype-sim glowtype-export glowtype-web \
+	  icon compressed_docs
+
 # Installs the programs, their data, the desktop entry, the icon, the man
-# page and the sign's systemd user unit under PREFIX (as root for the
-# default /usr/local; DESTDIR for a staging folder).
+# page, the sign's session program and systemd user unit under PREFIX (as
+# root for the default /usr/local; DESTDIR for a staging folder), and the
+# libraries they run with; nothing of the tests.
 PREFIX ?= /usr/local
-install: build
+install: programs run-deps
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package $(BUILD)/glowtype_VERSION_ARCH.deb (prefix /usr), for
+# `apt install ./glowtype_VERSION_ARCH.deb` on the sign.
+deb: programs deb-deps
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
