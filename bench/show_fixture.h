@@ -41,7 +41,7 @@ inline void WriteColorMessage(Files& files, const std::string& name, int color) 
 // MSG1 to MSG3 in random order, 20 seconds of the Twister between them;
 // repeatMode as the show's (1 CONTINUOUS, 2 TIMED).
 inline void SetThreeMessageShow(Glowtype& g, int repeatMode) {
-  g.show.repeatMode = static_cast<int16_t>(repeatMode);
+  g.show.repeatMode = static_cast<Repeat>(repeatMode);
   g.show.displayOrder = 1;
   g.show.messageCount = 3;
   g.show.delaySeconds = 20;

@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "show/quickshow_file.h"
 #include "show/run_show.h"
+#include "show/show_cursor.h"
+#include "show/show_loop.h"
 
 namespace glowtype {
 
@@ -94,11 +96,8 @@ void RunSource(const FilmSource& source, SimHost& host) {
       return;
     }
     loadQuickShow(files, g->show, g->showList, source.name);
-    if (source.onePass) {
-      g->show.repeatMode = 3;
-      g->show.timesToShow = g->show.messageCount;
-    }
-    RunShow(*g);
+    if (source.onePass) g->show = OnePass(g->show);
+    RunShowLoop(*g);
   } catch (const HostShutdown&) {
   }
 }

@@ -63,8 +63,7 @@ int ChooseRandomEffect(Random& random) { return static_cast<int>(RoundHalfEven(r
 
 EffectEnd RunEffect(Glowtype& g, int type, int32_t limitSeconds) {
   FillBox(g.m, 0, 0, 639, 479, 0);
-  RestoreDefaultPalette(g.m);
-  g.screenVisible = 1;
+  RestorePlayerPalette(g);
   const double start = Timer(g.m);
   if (type == 2) type = ChooseRandomEffect(g.m.random);
   if (type < 1 || type > 8) return EffectEnd::TimeUp;

@@ -101,8 +101,7 @@ class RowPlayer {
     s_.cancelBlink();
     if (RunEffect(g_, code, static_cast<int32_t>(RoundHalfEven(seconds))) == EffectEnd::Stopped) return false;
     if (!keyTest()) return false;
-    RestoreDefaultPalette(g_.m);
-    g_.screenVisible = 1;
+    RestorePlayerPalette(g_);
     FillScreen(g_, 0);
     return true;
   }
@@ -275,10 +274,14 @@ class RowPlayer {
 
 }  // namespace
 
-void PlayerStopPath(Glowtype& g) {
-  g.m.screen.ensureGraphicsMode();
+void RestorePlayerPalette(Glowtype& g) {
   RestoreDefaultPalette(g.m);
   g.screenVisible = 1;
+}
+
+void PlayerStopPath(Glowtype& g) {
+  g.m.screen.ensureGraphicsMode();
+  RestorePlayerPalette(g);
   FillScreen(g, 0);
 }
 
@@ -287,8 +290,7 @@ PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode) { return PlayMessage
 PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<void()>& beforeEndClear) {
   (void)showMode;  // both modes play the same way; the caller decides what follows
   PlayState state;
-  RestoreDefaultPalette(g.m);
-  g.screenVisible = 1;
+  RestorePlayerPalette(g);
   FillScreen(g, g.message[kFirstLineRow].isCommand() ? 0 : MasterScreenColor(g));
 
   RowPlayer player(g, state);
@@ -300,8 +302,7 @@ PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<
   state.lineY = 0;
   state.releaseTitles();
   FillScreen(g, 0);
-  RestoreDefaultPalette(g.m);
-  g.screenVisible = 1;
+  RestorePlayerPalette(g);
   // A message with nothing to draw must still be stoppable.
   if (TakeStopKey(g)) {
     PlayerStopPath(g);

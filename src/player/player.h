@@ -22,6 +22,10 @@ PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode);
 // end-of-message clear (the still picture of a message).
 PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<void()>& beforeEndClear);
 
+// The default palette back, and the screen counted as shown again (after
+// a fade took it away).
+void RestorePlayerPalette(Glowtype& g);
+
 // The stop path: the pressed key has been dropped already; ensures the
 // graphics mode, restores the default palette, screenVisible = 1, fills
 // the screen with colour 0.

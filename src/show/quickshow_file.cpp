@@ -7,7 +7,7 @@ namespace glowtype {
 
 std::string FormatQuickShow(const ShowSettings& s, const ShowList& list) {
   std::string out;
-  for (int16_t v : {s.repeatMode, s.displayOrder, s.messageCount, s.timesToShow, s.timedHours, s.timedMinutes,
+  for (int16_t v : {static_cast<int16_t>(s.repeatMode), s.displayOrder, s.messageCount, s.timesToShow, s.timedHours, s.timedMinutes,
                     s.delayMinutes, s.delaySeconds, s.intermissionType}) {
     out += PrintNumber(v) + "\r\n";
   }
@@ -27,7 +27,7 @@ void ParseQuickShow(std::string_view text, std::string_view fileName, ShowSettin
   const std::string file(fileName);
   ListInput in(text);
   ShowSettings s;
-  s.repeatMode = in.number();
+  const int16_t repeat = in.number();
   s.displayOrder = in.number();
   s.messageCount = in.number();
   s.timesToShow = in.number();
@@ -38,7 +38,8 @@ void ParseQuickShow(std::string_view text, std::string_view fileName, ShowSettin
   s.intermissionType = in.number();
   if (s.messageCount < 1 || s.messageCount > kShowListCapacity) throw DiskError(file + ": bad message count");
   if (s.displayOrder < 1 || s.displayOrder > 2) throw DiskError(file + ": bad display order");
-  if (s.repeatMode < 1 || s.repeatMode > 3) throw DiskError(file + ": bad repeat mode");
+  if (repeat < 1 || repeat > 3) throw DiskError(file + ": bad repeat mode");
+  s.repeatMode = static_cast<Repeat>(repeat);
   ShowList names(1);
   for (int i = 1; i <= s.messageCount; ++i) {
     std::string name = TrimBlanks(in.text());

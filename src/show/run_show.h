@@ -8,6 +8,7 @@
 
 #include "frame/state.h"
 #include "player/player.h"
+#include "show/show_cursor.h"
 
 namespace glowtype {
 
@@ -28,8 +29,5 @@ bool RunIntermission(Glowtype& g);
 bool RunIntermissionFor(Glowtype& g, int32_t seconds);
 inline int32_t IntermissionSeconds(const ShowSettings& s) { return s.delayMinutes * 60 + s.delaySeconds; }
 
-// The running time of a TIMED show in seconds (up to 999 h 59 min, no
-// 16-bit overflow).
-inline long TimedShowSeconds(const ShowSettings& s) { return s.timedHours * 3600L + s.timedMinutes * 60L; }
 
 }  // namespace glowtype

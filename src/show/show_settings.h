@@ -9,8 +9,12 @@ namespace glowtype {
 
 inline constexpr int kShowListCapacity = 355;
 
+// How a show repeats, by the number the show file stores for it. A show
+// not yet set up holds 0 and plays as CONTINUOUS.
+enum class Repeat : int16_t { Continuous = 1, Timed = 2, Counted = 3 };
+
 struct ShowSettings {
-  int16_t repeatMode = 0;        // 1 CONTINUOUS, 2 TIMED, 3 COUNTED
+  Repeat repeatMode{};
   int16_t displayOrder = 0;      // 1 RANDOM, 2 ALPHABETICAL
   int16_t messageCount = 0;
   int16_t timesToShow = 0;       // COUNTED

@@ -91,9 +91,9 @@ void DelaySecondsDown(ShowSettings& s) {
 
 std::string RepeatSummary(const ShowSettings& s) {
   switch (s.repeatMode) {
-    case 2:
+    case Repeat::Timed:
       return "TIMED:" + StrNumber(s.timedHours) + " Hour(s)," + StrNumber(s.timedMinutes) + " Minute(s).";
-    case 3:
+    case Repeat::Counted:
       return "COUNTED:" + StrNumber(s.timesToShow) + " Times.";
     default:
       return "CONTINUOUS";
@@ -129,9 +129,9 @@ ShowStep RunStep3(Glowtype& g) {
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step2;
     switch (FunctionKey(key)) {
-      case 1: g.show.repeatMode = 1; return ShowStep::Step4;
-      case 2: g.show.repeatMode = 2; return ShowStep::Timed;
-      case 3: g.show.repeatMode = 3; return ShowStep::Counted;
+      case 1: g.show.repeatMode = Repeat::Continuous; return ShowStep::Step4;
+      case 2: g.show.repeatMode = Repeat::Timed; return ShowStep::Timed;
+      case 3: g.show.repeatMode = Repeat::Counted; return ShowStep::Counted;
       default: break;
     }
   }

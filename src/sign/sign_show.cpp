@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "frame/traps.h"
 #include "message/message_file.h"
 #include "platform/disk_error.h"
-#include "player/player.h"
 #include "show/quickshow_file.h"
 #include "show/run_show.h"
-#include "show/show_position.h"
+#include "show/show_cursor.h"
+#include "show/show_loop.h"
 #include "toolkit/draw.h"
 #include "toolkit/keys.h"
-#include "toolkit/palette.h"
 #include "toolkit/strings.h"
-#include "toolkit/timing.h"
 
 namespace glowtype {
 
@@ -58,15 +55,8 @@ void SetStatus(Glowtype& g, SignSession& s, SignState state, const std::string& 
 
 // The screen black for the given time. False when a key came.
 bool BlackFor(Glowtype& g, double seconds) {
-  Machine& m = g.m;
   ClearShowScreen(g);
-  const double start = Timer(m);
-  for (;;) {
-    if (!ReadKey(m).empty()) return false;
-    const double now = Timer(m);
-    if (now - start >= seconds || now < start) return true;
-    WaitVerticalRetrace(m);
-  }
+  return HoldUnlessKey(g.m, seconds);
 }
 
 void RefreshSchedule(Machine& m, SignSession& s) {
@@ -118,9 +108,7 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
   ShowList list;
   try {
     ParseQuickShow(text, wanted, settings, list);
-    if ((settings.repeatMode == 3 && settings.timesToShow <= 0) ||
-        (settings.repeatMode == 2 && TimedShowSeconds(settings) <= 0))
-      throw DiskError("a show that plays no message");
+    if (!ShowPlaysAMessage(settings)) throw DiskError("a show that plays no message");
   } catch (const DiskError& error) {
     const bool playing = wanted == s.showFile;
     Report(s, "show", wanted + " does not parse (" + Reason(error, wanted) + ")" +
@@ -137,40 +125,19 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
   return ShowFile::Changed;
 }
 
-// Chooses the next message as the show does and reads it into the
-// MessageBuffer, skipping those that cannot be read. Returns its lastRow,
-// or nullopt when none of the show's messages can be read.
-std::optional<int> ReadNextMessage(Glowtype& g, SignSession& s, int& position) {
-  const ShowSettings& show = g.show;
-  const int count = show.messageCount;
-  std::vector<bool> bad(count + 1, false);
-  int badCount = 0;
-  int from = position;  // RANDOM never repeats the last one; ALPHABETICAL moves on past the bad
-  for (;;) {
-    if (badCount == count) return std::nullopt;
-    int p;
-    if (count - badCount == 1 && position >= 1 && position <= count && !bad[position]) {
-      p = position;  // the last one played is the only one left
-    } else {
-      do {
-        p = NextShowPosition(show.displayOrder, count, from, g.m.random);
-        if (show.displayOrder == 2) from = p;
-      } while (bad[p]);
-    }
-    const std::string& name = g.showList[p];
-    const std::string topic = "message " + UpperCase(name);
-    try {
-      g.message.clear();
-      if (!g.m.files.exists(name + ".MES")) throw DiskError("missing");
-      const int lastRow = readMessageForPlayer(g.m.files, name, g.message);
-      Resolved(s, topic);
-      position = p;
-      return lastRow;
-    } catch (const DiskError& error) {
-      Report(s, topic, "skipping message " + name + ": " + Reason(error, name + ".MES"));
-      bad[p] = true;
-      ++badCount;
-    }
+// Reads a message of the show, or reports it (once) and gives nullopt
+// when it is missing or damaged: the show then plays another.
+std::optional<int> ReadOrReport(Glowtype& g, SignSession& s, const std::string& name) {
+  const std::string topic = "message " + UpperCase(name);
+  try {
+    g.message.clear();
+    if (!g.m.files.exists(name + ".MES")) throw DiskError("missing");
+    const int lastRow = readMessageForPlayer(g.m.files, name, g.message);
+    Resolved(s, topic);
+    return lastRow;
+  } catch (const DiskError& error) {
+    Report(s, topic, "skipping message " + name + ": " + Reason(error, name + ".MES"));
+    return std::nullopt;
   }
 }
 
@@ -190,95 +157,59 @@ int SecondsToScheduleChange(const SignSession& s, const LocalTime& now, int limi
 
 SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
   Machine& m = g.m;
-  struct Playing {
-    bool& flag;
-    explicit Playing(bool& f) : flag(f) { flag = true; }
-    ~Playing() { flag = false; }
-  } playing(g.showPlaying);
-
-  int position = 0;
-  int played = 0;
-  double start = Timer(m);
-  int32_t intermissionLeft = 0;
+  std::optional<std::string> wanted;
   bool loaded = false;  // the show in force is in g.show
-  for (;;) {
-    // Between two messages (an intermission counts as between).
-    RefreshSchedule(m, s);
-    const LocalTime now = m.host.localTime();
-    const std::optional<std::string> wanted = WantedShow(s, now);
-    if (!wanted) {
-      s.showFile.clear();
-      loaded = false;
-      SetStatus(g, s, SignState::Off, "", "");
-      // Looked at again on the next minute, when a rule may begin.
-      if (!BlackFor(g, std::min(kRetrySeconds, 60.0 - now.secondOfDay % 60))) return SignShowEnd::StoppedOnBlank;
-      continue;
-    }
-    const ShowFile file = RefreshShow(m, s, *wanted);
-    if (file == ShowFile::Unplayable) {
-      loaded = false;
-      SetStatus(g, s, SignState::WaitingForFiles, *wanted, "");
-      if (!BlackFor(g, kRetrySeconds)) return SignShowEnd::StoppedOnBlank;
-      continue;
-    }
-    if (file == ShowFile::Changed || !loaded) {
+  ShowLoopHooks hooks;
+  hooks.refresh = [&] {
+    for (;;) {
+      RefreshSchedule(m, s);
+      const LocalTime now = m.host.localTime();
+      wanted = WantedShow(s, now);
+      if (!wanted) {
+        s.showFile.clear();
+        loaded = false;
+        SetStatus(g, s, SignState::Off, "", "");
+        // Looked at again on the next minute, when a rule may begin.
+        if (!BlackFor(g, std::min(kRetrySeconds, 60.0 - now.secondOfDay % 60))) return Between::Stop;
+        continue;
+      }
+      const ShowFile file = RefreshShow(m, s, *wanted);
+      if (file == ShowFile::Unplayable) {
+        loaded = false;
+        SetStatus(g, s, SignState::WaitingForFiles, *wanted, "");
+        if (!BlackFor(g, kRetrySeconds)) return Between::Stop;
+        continue;
+      }
+      if (file == ShowFile::Same && loaded) return Between::Go;
       g.show = s.settings;
       g.showList = s.list;
-      position = 0;
-      played = 0;
-      start = Timer(m);
-      intermissionLeft = 0;
       loaded = true;
+      return Between::NewShow;
     }
-    if (intermissionLeft > 0) {
-      // Cut at the next change of the schedule, so that the next show (or
-      // the black of "off") comes on time.
-      const int32_t part = SecondsToScheduleChange(s, m.host.localTime(), intermissionLeft);
-      if (!RunIntermissionFor(g, part)) return SignShowEnd::StoppedInShow;
-      intermissionLeft -= part;
-      continue;
-    }
-
-    ClearShowScreen(g);
-    const ShowSettings& show = g.show;
-    if (show.repeatMode == 3 && ++played == show.timesToShow + 1) {  // COUNTED is over: again
-      played = 1;
-      position = 0;
-    }
-    if (show.repeatMode == 2) {
-      const double t = Timer(m);
-      if (t < start) start = t;  // midnight passed: the time before it is not counted
-      if (t - start >= TimedShowSeconds(show)) {  // TIMED is over: again
-        start = t;
-        position = 0;
-      }
-    }
-
-    const std::optional<int> lastRow = ReadNextMessage(g, s, position);
-    if (!lastRow) {
-      SetStatus(g, s, SignState::WaitingForFiles, *wanted, "");
-      if (!BlackFor(g, kRetrySeconds)) return SignShowEnd::StoppedOnBlank;
-      continue;
-    }
+  };
+  // Cut at the next change of the schedule, so that the next show (or the
+  // black of "off") comes on time.
+  hooks.intermissionPart = [&](int32_t left) {
+    return static_cast<int32_t>(SecondsToScheduleChange(s, m.host.localTime(), left));
+  };
+  hooks.read = [&](const std::string& name) { return ReadOrReport(g, s, name); };
+  hooks.nothingReadable = [&] {
+    SetStatus(g, s, SignState::WaitingForFiles, *wanted, "");
+    return BlackFor(g, kRetrySeconds);
+  };
+  hooks.started = [&](int position) {
     SetStatus(g, s, SignState::Playing, *wanted, g.showList[position]);
     Resolved(s, "disk");
-    RestoreDefaultPalette(m);
-    g.screenVisible = 1;
-    if (PlayMessage(g, *lastRow, 1) == PlayEnd::Stopped) return SignShowEnd::StoppedInShow;
-    intermissionLeft = IntermissionSeconds(show);
-  }
+  };
+  hooks.over = [] { return true; };  // a COUNTED or TIMED show that is over begins again
+  return RunShowLoop(g, hooks) == ShowLoopEnd::StoppedInShow ? SignShowEnd::StoppedInShow
+                                                              : SignShowEnd::StoppedOnBlank;
 }
 
 void SignDiskErrorHandler(Machine& m, SignSession& s, const std::string& what) {
   Report(s, "disk", "disk error (" + what + "); the show starts again in 10 seconds");
   DrawDiskErrorScreen(m);
-  const double start = Timer(m);
-  for (;;) {
-    if (KeyChar(ReadKey(m)) == kEnter) return;
-    const double now = Timer(m);
-    if (now - start >= kDiskErrorSeconds || now < start) return;
-    WaitVerticalRetrace(m);
-  }
+  HoldUnlessKey(m, kDiskErrorSeconds, [](const std::string& key) { return KeyChar(key) == kEnter; });
 }
 
 }  // namespace glowtype

@@ -1,5 +1,7 @@
 #include "toolkit/keys.h"
 
+#include "toolkit/timing.h"
+
 namespace glowtype {
 
 std::string ReadKey(Machine& m) { return m.host.pollKey(); }
@@ -10,6 +12,16 @@ std::string WaitKey(Machine& m) {
   for (;;) {
     std::string key = m.host.pollKey();
     if (!key.empty()) return key;
+  }
+}
+
+bool HoldUnlessKey(Machine& m, double seconds, const std::function<bool(const std::string&)>& stops) {
+  const double start = Timer(m);
+  for (;;) {
+    if (const std::string key = ReadKey(m); !key.empty() && (!stops || stops(key))) return false;
+    const double now = Timer(m);
+    if (now - start >= seconds || now < start) return true;
+    WaitVerticalRetrace(m);
   }
 }
 

@@ -2,6 +2,7 @@
 // for an ordinary key, character 0 and the scan code for an extended key.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "toolkit/machine.h"
@@ -34,6 +35,10 @@ inline constexpr char kBackspace = 8;
 std::string ReadKey(Machine& m);
 // Polls ReadKey until a key arrives.
 std::string WaitKey(Machine& m);
+// Leaves the screen as it is for `seconds` (less when the time of day goes
+// back: midnight passed), a frame at a time. False when a key came that
+// `stops` takes (any key when it is empty); other keys are dropped.
+bool HoldUnlessKey(Machine& m, double seconds, const std::function<bool(const std::string&)>& stops = {});
 
 // The key text of an extended key.
 inline std::string ExtendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }

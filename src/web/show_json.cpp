@@ -53,7 +53,7 @@ std::string DaysText(unsigned days) {
 json ShowToJson(const ShowSettings& s, const ShowList& list) {
   json names = json::array();
   for (size_t i = 1; i < list.size(); ++i) names.push_back(list[i]);
-  return {{"repeat", s.repeatMode == 2 ? "timed" : s.repeatMode == 3 ? "counted" : "continuous"},
+  return {{"repeat", s.repeatMode == Repeat::Timed ? "timed" : s.repeatMode == Repeat::Counted ? "counted" : "continuous"},
           {"order", s.displayOrder == 2 ? "alphabetical" : "random"},
           {"times", s.timesToShow},
           {"hours", s.timedHours},
@@ -69,19 +69,19 @@ void ShowFromJson(const json& j, ShowSettings& s, ShowList& list) {
   s = ShowSettings{};
   const std::string repeat = j.value("repeat", "continuous");
   const std::string order = j.value("order", "random");
-  if (repeat == "continuous") s.repeatMode = 1;
-  else if (repeat == "timed") s.repeatMode = 2;
-  else if (repeat == "counted") s.repeatMode = 3;
+  if (repeat == "continuous") s.repeatMode = Repeat::Continuous;
+  else if (repeat == "timed") s.repeatMode = Repeat::Timed;
+  else if (repeat == "counted") s.repeatMode = Repeat::Counted;
   else throw BadRequest("repeat must be continuous, timed or counted");
   if (order == "random") s.displayOrder = 1;
   else if (order == "alphabetical") s.displayOrder = 2;
   else throw BadRequest("order must be random or alphabetical");
-  if (s.repeatMode == 2) {
+  if (s.repeatMode == Repeat::Timed) {
     s.timedHours = static_cast<int16_t>(Field(j, "hours", 0, 999));
     s.timedMinutes = static_cast<int16_t>(Field(j, "minutes", 0, 59));
     if (s.timedHours == 0 && s.timedMinutes == 0) throw BadRequest("a timed show runs at least one minute");
   }
-  if (s.repeatMode == 3) {
+  if (s.repeatMode == Repeat::Counted) {
     s.timesToShow = static_cast<int16_t>(Field(j, "times", 1, 9999, 0));
     if (s.timesToShow == 0) throw BadRequest("a counted show plays at least one message");
   }

@@ -110,7 +110,7 @@ TEST_F(InstallTest, RunFromAnotherFolderTheyFindTheirData) {
   ASSERT_EQ(installStatus_, 0) << installLog_;
   SimFolder work;
   WriteShowMessage(work.dir(), "A", 1, 5);
-  ShowSettings s{.repeatMode = 1, .displayOrder = 2, .messageCount = 1};
+  ShowSettings s{.repeatMode = Repeat::Continuous, .displayOrder = 2, .messageCount = 1};
   work.writeFile("fileconf.dat", FormatQuickShow(s, {"", "A"}));
   SimFolder elsewhere;
   const std::string raw = elsewhere.path("screen.raw");
@@ -148,7 +148,7 @@ int FreePort() {
 struct SignWork {
   SignWork() {
     WriteShowMessage(work.dir(), "A", 1, 5);
-    ShowSettings s{.repeatMode = 1, .displayOrder = 2, .messageCount = 1};
+    ShowSettings s{.repeatMode = Repeat::Continuous, .displayOrder = 2, .messageCount = 1};
     work.writeFile("fileconf.dat", FormatQuickShow(s, {"", "A"}));
   }
   SimFolder work;

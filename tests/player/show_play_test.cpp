@@ -48,7 +48,7 @@ void PrepareShow(const SimFolder& folder, const std::vector<ShowRow>& rows) {
   writeMessageFile(files, *b, "SIGN");
 
   ShowSettings s;
-  s.repeatMode = 1;
+  s.repeatMode = Repeat::Continuous;
   s.displayOrder = 2;
   s.messageCount = 1;
   folder.writeFile("fileconf.dat", FormatQuickShow(s, {"", "SIGN"}));

@@ -36,7 +36,7 @@ TEST(SignOnSdl, OpensFullScreenWithoutCursorAndPlaysTheShow) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteShowMessage(dir.string(), "A", 1, 5);  // blue, then a long pause
-  ShowSettings s{.repeatMode = 1, .displayOrder = 2, .messageCount = 1};
+  ShowSettings s{.repeatMode = Repeat::Continuous, .displayOrder = 2, .messageCount = 1};
   std::ofstream(dir / "fileconf.dat") << FormatQuickShow(s, {"", "A"});
 
   FrontEndOptions options;

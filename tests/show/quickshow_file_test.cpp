@@ -28,7 +28,7 @@ class QuickShowFile : public ::testing::Test {
 
 TEST_F(QuickShowFile, WritesNineNumbersThenTheNamesAndReadsThemBack) {
   ShowSettings s;
-  s.repeatMode = 3;
+  s.repeatMode = Repeat::Counted;
   s.displayOrder = 2;
   s.messageCount = 2;
   s.timesToShow = 5;

@@ -108,7 +108,7 @@ class RunShowTest : public ::testing::Test {
 ShowSettings Settings(int order, int repeat) {
   ShowSettings s;
   s.displayOrder = static_cast<int16_t>(order);
-  s.repeatMode = static_cast<int16_t>(repeat);
+  s.repeatMode = static_cast<Repeat>(repeat);
   return s;
 }
 

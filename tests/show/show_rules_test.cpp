@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "show/run_show.h"
-#include "show/show_position.h"
+#include "show/show_cursor.h"
 #include "show/show_steps.h"
 #include "show/step_one.h"
 
@@ -73,14 +73,14 @@ TEST(ShowSteps, DelaySecondsCarryAndStop) {
 
 TEST(ShowSteps, SummaryTexts) {
   ShowSettings s;
-  s.repeatMode = 2;
+  s.repeatMode = Repeat::Timed;
   s.timedHours = 2;
   s.timedMinutes = 30;
   EXPECT_EQ(RepeatSummary(s), "TIMED: 2 Hour(s), 30 Minute(s).");
-  s.repeatMode = 3;
+  s.repeatMode = Repeat::Counted;
   s.timesToShow = 12;
   EXPECT_EQ(RepeatSummary(s), "COUNTED: 12 Times.");
-  s.repeatMode = 1;
+  s.repeatMode = Repeat::Continuous;
   EXPECT_EQ(RepeatSummary(s), "CONTINUOUS");
   EXPECT_EQ(IntermissionName(0), "");
   EXPECT_EQ(IntermissionName(1), "Blank Screen (No Effects)");

@@ -20,7 +20,7 @@ namespace {
 // A show of the given names: ALPHABETICAL, CONTINUOUS, no delay.
 std::string ShowText(const std::vector<std::string>& names, int delaySeconds = 0, int intermission = 0) {
   ShowSettings s;
-  s.repeatMode = 1;
+  s.repeatMode = Repeat::Continuous;
   s.displayOrder = 2;
   s.messageCount = static_cast<int16_t>(names.size());
   s.delaySeconds = static_cast<int16_t>(delaySeconds);
@@ -131,7 +131,7 @@ TEST(SignMode, AShowOfNothingPlayableIsBlackAndTriedAgainEveryTenSeconds) {
 
 TEST(SignMode, ACountedShowThatIsOverBeginsAgain) {
   SignFolder f;
-  ShowSettings s{.repeatMode = 3, .displayOrder = 2, .messageCount = 2, .timesToShow = 1};
+  ShowSettings s{.repeatMode = Repeat::Counted, .displayOrder = 2, .messageCount = 2, .timesToShow = 1};
   f.writeFile("fileconf.dat", FormatQuickShow(s, {"", "A", "B"}));
   // The menu program's show ends on Step 6 after A; the sign plays A again.
   SimResult r = f.sign("wait:4500 raw:" + f.capture("again") + " stop");

@@ -1,0 +1,57 @@
+// The show loop under the menu's show, the sign and the export: turn after
+// turn, the next message by the ShowCursor, read, played, and its
+// intermission after it, until the show is over or a key stops it. Each
+// program says through hooks what it does besides.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "frame/state.h"
+
+namespace glowtype {
+
+enum class Between {
+  Go,       // the show in force plays on
+  NewShow,  // another show was put in g.show / g.showList: it starts from its beginning
+  Stop,     // a key came (the screen was black): the loop ends
+};
+
+struct ShowLoopHooks {
+  // Before every turn and between the parts of an intermission. Empty: Go.
+  std::function<Between()> refresh;
+  // Reads the named message into g.message and gives its lastRow, or
+  // nullopt when it cannot be read (another one is then chosen). Empty:
+  // ReadShowMessage, which lets a DiskError pass.
+  std::function<std::optional<int>(const std::string& name)> read;
+  // None of the show's messages could be read. True: the loop goes on
+  // with the next turn; false: a key came, the loop ends. Empty: the show
+  // is over.
+  std::function<bool()> nothingReadable;
+  // The message at this position of the ShowList is about to play.
+  std::function<void(int position)> started;
+  // How many of the intermission's seconds left to run before the next
+  // refresh. Empty: all of them.
+  std::function<int32_t(int32_t left)> intermissionPart;
+  // The show is over (COUNTED or TIMED done). True: it begins again;
+  // false (and empty): the loop ends.
+  std::function<bool()> over;
+};
+
+enum class ShowLoopEnd {
+  Over,            // the show was over
+  StoppedInShow,   // a key stopped a message or an intermission (the stop path was taken)
+  StoppedOnBlank,  // a key came while the screen was black
+};
+
+// Runs the show of g.show and g.showList. g.showPlaying is true while it
+// runs.
+ShowLoopEnd RunShowLoop(Glowtype& g, const ShowLoopHooks& hooks = {});
+
+// Reads a message as the show reads it into g.message and gives its
+// lastRow (a DiskError when it cannot be read).
+int ReadShowMessage(Glowtype& g, const std::string& name);
+
+}  // namespace glowtype
