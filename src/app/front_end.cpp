@@ -16,7 +16,7 @@ const Row kOptions[] = {
        o.fullscreen = true;
        o.windowed = false;
      }},
-    {{.name = "window", .help = "start in a window (the default, also with --sign)"},
+    {{.name = "window", .help = "start in a window (the default; --sign starts full screen unless this is given)"},
      [](Options& o, const OptionValue&) {
        o.fullscreen = false;
        o.windowed = true;

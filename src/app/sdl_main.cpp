@@ -21,20 +21,6 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 
-// On a Linux machine without a desktop SDL's error says little; say what
-// is wrong and what to do instead.
-bool DisplayMissing() {
-#ifdef __linux__
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && *driver) return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return !(x11 && *x11) && !(wayland && *wayland);
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,11 +43,6 @@ int main(int argc, char** argv) {
   if (!glowtype::Files::isDirectory(dir)) {
     std::fprintf(stderr, "glowtype: --dir %s is not a folder\n", dir.c_str());
     return kUsageStatus;
-  }
-  if (DisplayMissing()) {
-    std::fprintf(stderr,
-                 "glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim\n");
-    return 1;
   }
   std::unique_ptr<glowtype::SdlHost> host;
   try {

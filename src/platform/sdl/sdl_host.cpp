@@ -16,6 +16,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/presenter.h"
+#include "platform/sdl/video_drivers.h"
 #include "platform/sdl/window_state.h"
 
 namespace glowtype {
@@ -50,12 +51,33 @@ int StartFactor(int display) {
   return std::max(factor, 1);
 }
 
+// Starts SDL's video on the first driver of the list that works: those
+// SDL_VIDEODRIVER names, else X11 or Wayland, never a driver that shows
+// nothing unless it is named.
+void StartVideo() {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  const std::vector<std::string> drivers = VideoDriversToTry(named);
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) throw SdlUnavailable(std::string("cannot start SDL: ") + SDL_GetError());
+  std::string errors;
+  for (const std::string& driver : drivers) {
+    // Over the environment's value, which may be a list SDL cannot read;
+    // cleared again, so that it does not outlive this start.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started) return;
+    errors += (errors.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+  }
+  SDL_Quit();
+  if (OnlyDesktopDrivers(drivers)) throw SdlUnavailable(NoDisplayLine(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY")));
+  throw SdlUnavailable("cannot start SDL video (" + errors + ")");
+}
+
 }  // namespace
 
 SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixels, 0xFF000000u) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw SdlUnavailable(std::string("cannot start SDL video: ") + SDL_GetError());
+  StartVideo();
   // A monitor that is not there (unplugged since the sign was set up) is
   // the first one, said once on stderr.
   const int monitors = SDL_GetNumVideoDisplays();
