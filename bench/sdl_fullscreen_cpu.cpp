@@ -3,14 +3,21 @@
 // shows a 640x480 texture scaled to the same 1440x1080 at the same frame
 // rate. Both under SDL's dummy driver, so both without a graphics card
 // (SDL's own software renderer for the bare one). Goal: within twice the
-// bare program's share.
+// bare program's share. Under X (make bench runs it under Xvfb, whose
+// OpenGL is Mesa's llvmpipe) the Twister runs once on each path: auto
+// (the processor where the renderer is a software one), gpu (SDL's
+// renderer all the same) and cpu; each says its threads and memory.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <dirent.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -32,14 +39,36 @@ double CpuSeconds() {
 }
 
 constexpr int kSeconds = 5;
+
+// The threads of this process, and its resident memory in MB.
+int Threads() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096.0 / (1 << 20);
+}
 double g_twister_fps = 0;  // the rate the bare program keeps to
 
 void BM_TwisterAt1920x1080(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto choice = static_cast<glowtype::RendererChoice>(state.range(0));
   double cpu = 0, wall = 0, frames = 0;
+  bool processor = false;
+  int threads = 0;
+  double resident = 0;
   for (auto _ : state) {
-    glowtype::SdlHost host(glowtype::SdlHostOptions{.open_audio = false, .scaling = glowtype::Scaling::Sharp});
+    glowtype::SdlHost host(
+        glowtype::SdlHostOptions{.open_audio = false, .scaling = glowtype::Scaling::Sharp, .renderer = choice});
+    processor = host.onProcessor();
     // The dummy display is 1024x768: a window of the full screen's size
     // gives the same output.
     SDL_SetWindowSize(SDL_GetWindowFromID(1), 1920, 1080);
@@ -56,12 +85,26 @@ void BM_TwisterAt1920x1080(benchmark::State& state) {
     cpu += CpuSeconds() - cpu_start;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     frames += static_cast<double>(host.framesShown() - frames_before);
+    threads = Threads();
+    resident = ResidentMb();
   }
-  g_twister_fps = frames / wall;
+  if (choice == glowtype::RendererChoice::Auto) g_twister_fps = frames / wall;
   state.counters["cpu_percent"] = 100 * cpu / wall;
-  state.counters["frames_per_s"] = g_twister_fps;
+  state.counters["frames_per_s"] = frames / wall;
+  state.counters["threads"] = threads;
+  state.counters["resident_mb"] = resident;
+  const char* names[] = {"auto", "gpu", "cpu"};
+  state.SetLabel(std::string("--renderer ") + names[state.range(0)] + ": " +
+                 (processor ? "on the processor" : "SDL's renderer") + " (" +
+                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ")");
 }
-BENCHMARK(BM_TwisterAt1920x1080)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TwisterAt1920x1080)
+    ->Arg(static_cast<int>(glowtype::RendererChoice::Auto))
+    ->Arg(static_cast<int>(glowtype::RendererChoice::Gpu))
+    ->Arg(static_cast<int>(glowtype::RendererChoice::Cpu))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_BareSdlAtTheSameRate(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -44,6 +44,16 @@ const Row kOptions[] = {
       .hi = 63,
       .help = "the monitor a full screen goes to (0 = the first)"},
      [](Options& o, const OptionValue& v) { o.display = static_cast<int>(v.whole); }},
+    {{.name = "renderer",
+      .kind = OptionKind::Choice,
+      .value = "WAY",
+      .choices = {"auto", "gpu", "cpu"},
+      .help = "auto (default): the graphics card scales the picture, the processor where the only\n"
+              "renderer is a software one; gpu: always SDL's renderer; cpu: always the processor"},
+     [](Options& o, const OptionValue& v) {
+       constexpr RendererChoice kChoices[] = {RendererChoice::Auto, RendererChoice::Gpu, RendererChoice::Cpu};
+       o.renderer = kChoices[v.choice];
+     }},
     {{.name = "dir", .kind = OptionKind::Text, .value = "DIR", .help = "the folder to work in (default: the current folder)"},
      [](Options& o, const OptionValue& v) {
        if (v.text.empty()) throw UsageError{"--dir wants a folder"};

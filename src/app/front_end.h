@@ -15,6 +15,7 @@
 
 #include "app/option_table.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace glowtype {
 
@@ -26,6 +27,7 @@ struct FrontEndOptions {
   Scaling scaling = Scaling::Sharp;
   int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
   int display = 0;   // which monitor a full screen goes to, 0 = the first
+  RendererChoice renderer = RendererChoice::Auto;
   std::optional<std::string> dir{};  // the folder to work in; unset: the current one
   bool sign = false;                 // start in the saved show, unattended (full screen unless --window)
   int resumeAfterMinutes = 5;        // sign mode: the show again after this long without keys; 0 never

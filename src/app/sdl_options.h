@@ -11,7 +11,8 @@ inline SdlHostOptions SdlHostOptionsFor(const FrontEndOptions& o) {
                         .scaling = o.scaling,
                         .rotation = o.rotation,
                         .display = o.display,
-                        .hide_cursor = o.sign};
+                        .hide_cursor = o.sign,
+                        .renderer = o.renderer};
 }
 
 }  // namespace glowtype

@@ -37,6 +37,8 @@ TEST(FrontEnd, OptionsAreTakenOutAndTheRestIsTheTail) {
       {{"--scale=stretch"}, {.scaling = Scaling::Stretch}},
       {{"--rotate", "270", "--rotate=90", "/S"}, {.rotation = 90, .commandTail = "/S"}},
       {{"--display=1", "--dir", "/tmp/signs"}, {.display = 1, .dir = "/tmp/signs"}},
+      {{"--renderer", "cpu"}, {.renderer = RendererChoice::Cpu}},
+      {{"--renderer=gpu", "--renderer=auto"}, {.renderer = RendererChoice::Auto}},
       {{"--dir", "-odd", "x"}, {.dir = "-odd", .commandTail = "x"}},  // a value is taken as it stands
       {{"--dir=/a=b"}, {.dir = "/a=b"}},
       {{"--full", "--sc", "integer"}, {.fullscreen = true, .scaling = Scaling::Integer}},  // abbreviations
@@ -52,6 +54,7 @@ TEST(FrontEnd, OptionsAreTakenOutAndTheRestIsTheTail) {
     EXPECT_EQ(o.scaling, c.want.scaling) << shown;
     EXPECT_EQ(o.rotation, c.want.rotation) << shown;
     EXPECT_EQ(o.display, c.want.display) << shown;
+    EXPECT_EQ(o.renderer, c.want.renderer) << shown;
     EXPECT_EQ(o.dir, c.want.dir) << shown;
   }
   EXPECT_EQ(ParseFrontEnd({"S", "--help"}).action, Action::Help);
@@ -89,6 +92,7 @@ TEST(FrontEnd, BadWordsAreNamedInOneLine) {
       {{"--scale"}, "--scale wants a value"},
       {{"--scale", "blurry"}, "--scale wants sharp, integer or stretch, not \"blurry\""},
       {{"--rotate=45"}, "--rotate wants 0, 90, 180 or 270, not \"45\""},
+      {{"--renderer", "vulkan"}, "--renderer wants auto, gpu or cpu, not \"vulkan\""},
       {{"--display", "-1"}, "--display wants a whole number from 0 to 63, not \"-1\""},
       {{"--display", "two"}, "--display wants a whole number from 0 to 63, not \"two\""},
       {{"--display", "99"}, "--display wants a whole number from 0 to 63, not \"99\""},

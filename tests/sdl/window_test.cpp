@@ -80,7 +80,8 @@ TEST_F(SdlWindowTest, AMonitorThatIsNotThereIsTheFirst) {
   testing::internal::CaptureStderr();
   Start({.fullscreen = true, .display = 5});
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "glowtype: there is no display 5 (1 found); using the first\n");
+  // (then the line that says how the picture is drawn)
+  EXPECT_TRUE(said.starts_with("glowtype: there is no display 5 (1 found); using the first\nglowtype: drawing ")) << said;
   Settle();
   EXPECT_TRUE(host->fullscreen());
   EXPECT_EQ(host->pictureRect(), (PictureRect{0, 0, 1024, 768}));

@@ -362,3 +362,50 @@ TEST_F(XDisplayTest, AFullScreenTheWindowManagerMadeIsLeftWithOneAltEnter) {
 
 }  // namespace
 }  // namespace glowtype
+
+namespace glowtype {
+namespace {
+
+// Xvfb has no graphics card: its OpenGL is Mesa's software one, which SDL
+// takes for an accelerated renderer. The automatic choice draws on the
+// processor there; --renderer gpu keeps SDL's renderer.
+TEST(SoftwareRenderer, XWithoutAGraphicsCardTakesTheProcessorPath) {
+  for (const char* tool : {"Xvfb"})
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  XSession x("1366x768x24", false);
+  ASSERT_TRUE(x.ready());
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  bool glRenderer = false;
+  {
+    SdlHost gpu(SdlHostOptions{.open_audio = false, .renderer = RendererChoice::Gpu});
+    glRenderer = !gpu.onProcessor();
+  }
+  if (!glRenderer) GTEST_SKIP() << "no OpenGL on this X server";
+  SdlHost automatic(SdlHostOptions{.open_audio = false});
+  EXPECT_TRUE(automatic.onProcessor());
+  // The processor path shows the picture as the renderer does.
+  automatic.screen().setGraphicsMode();
+  automatic.screen().pixels.fill(15);
+  automatic.screen().touch();
+  for (int i = 0; i < 10; ++i) automatic.waitVerticalRetrace();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> shown = automatic.readWindow(&w, &h);
+  ASSERT_EQ(w * h, static_cast<int>(shown.size()));
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(shown[static_cast<size_t>(h / 2) * w + w / 2], 0xFFFFFFFFu);
+}
+
+TEST(SoftwareRenderer, NamesOfRenderersThatDrawOnTheProcessor) {
+  EXPECT_TRUE(IsSoftwareRenderer("opengl", "llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(IsSoftwareRenderer("opengles2", "softpipe"));
+  EXPECT_TRUE(IsSoftwareRenderer("opengl", "Software Rasterizer"));
+  EXPECT_TRUE(IsSoftwareRenderer("opengl", "Mesa swrast"));
+  EXPECT_TRUE(IsSoftwareRenderer("software", ""));
+  EXPECT_FALSE(IsSoftwareRenderer("opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)"));
+  EXPECT_FALSE(IsSoftwareRenderer("opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+  EXPECT_FALSE(IsSoftwareRenderer("opengles2", "V3D 4.2"));
+}
+
+}  // namespace
+}  // namespace glowtype

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/screen.h"
 #include "platform/sdl/sharp_scale.h"
 
@@ -16,19 +18,58 @@ SDL_Rect CopyRect(const PictureRect& fit, int rotation) {
   return {fit.x, fit.y, fit.w, fit.h};
 }
 
+// OpenGL's name of the renderer whose context is current ("" when none).
+std::string GlRendererName() {
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A renderer made only to be looked at: Mesa's llvmpipe starts a drawing
+// thread per core with its first context, which a renderer that is then
+// passed by would leave behind idle; one context of it draws on the
+// calling thread instead.
+SDL_Renderer* ProbeRenderer(SDL_Window* window) {
+  const bool set = !std::getenv("LP_NUM_THREADS") && setenv("LP_NUM_THREADS", "0", 1) == 0;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (set) unsetenv("LP_NUM_THREADS");
+  return renderer;
+}
+
 }  // namespace
 
-Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation, Backend backend)
+Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation, RendererChoice choice)
     : window_(window), scaling_(scaling), rotation_(rotation) {
-  if (backend != Backend::Processor)
+  std::string why = "--renderer cpu";
+  if (choice == RendererChoice::Auto) {
+    renderer_ = ProbeRenderer(window_);
+    why = "no graphics card renderer";
+  } else if (choice == RendererChoice::Gpu) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_ && backend == Backend::Renderer) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    processor_ = SDL_GetWindowSurface(window_) != nullptr;
-    return;
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) != 0) info = {};
+  const std::string name = info.name ? info.name : "";
+  const std::string gl = renderer_ ? GlRendererName() : "";
+  if (renderer_ && choice == RendererChoice::Auto && IsSoftwareRenderer(name, gl)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    why = (gl.empty() ? name : gl) + " is a software renderer";
+  }
+  if (!renderer_) {
+    // Where the window system has pixels of its own (X11), the window's
+    // pixels are those, not a texture of yet another renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    processor_ = SDL_GetWindowSurface(window_) != nullptr;
+    path_ = "drawing on the processor (" + why + ")";
+    return;
+  }
+  path_ = "drawing with the graphics card (" + name + (gl.empty() ? "" : ": " + gl) + ")";
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   makeTextures();
 }
 

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/renderer_choice.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,20 +21,17 @@ namespace glowtype {
 
 class Presenter {
  public:
-  enum class Backend {
-    Automatic,  // the graphics card's renderer when there is one, else the processor
-    Renderer,   // SDL's renderer, whichever there is
-    Processor,  // scaled on the processor into the window's own pixels
-  };
   // Makes the renderer (with vsync where the display has it) or takes the
-  // window's pixels; ok() tells whether it could.
-  Presenter(SDL_Window* window, Scaling scaling, int rotation, Backend backend = Backend::Automatic);
+  // window's pixels, as chosen; ok() tells whether it could.
+  Presenter(SDL_Window* window, Scaling scaling, int rotation, RendererChoice choice = RendererChoice::Auto);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
   bool ok() const { return processor_ || (renderer_ != nullptr && source_ != nullptr); }
   bool onProcessor() const { return processor_; }
+  // Which way the picture goes and why, in one line for the log.
+  const std::string& path() const { return path_; }
   // Whether a present waits for the display's vertical blank.
   bool vsync() const { return vsync_; }
 
@@ -68,6 +67,7 @@ class Presenter {
   int barred_w_ = 0, barred_h_ = 0;
   bool vsync_ = false;
   PictureRect fit_;
+  std::string path_;
 };
 
 }  // namespace glowtype

@@ -93,7 +93,7 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
   window_h_ = kScreenHeight * factor;
   if (window_) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-    presenter_ = std::make_unique<Presenter>(window_, options_.scaling, options_.rotation);
+    presenter_ = std::make_unique<Presenter>(window_, options_.scaling, options_.rotation, options_.renderer);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       gate_ = VsyncGate(1'000'000'000LL / mode.refresh_rate);
@@ -105,6 +105,7 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
     SDL_Quit();
     throw SdlUnavailable(error);
   }
+  std::fprintf(stderr, "glowtype: %s\n", presenter_->path().c_str());
   SDL_StartTextInput();
   no_window_manager_ = WithoutWindowManager(window_);
   if (options_.fullscreen) coverDisplayIfAlone();
@@ -314,6 +315,8 @@ void SdlHost::windowChanged() {
 }
 
 PictureRect SdlHost::pictureRect() const { return presenter_->lastFit(); }
+
+bool SdlHost::onProcessor() const { return presenter_->onProcessor(); }
 
 std::vector<uint32_t> SdlHost::readWindow(int* w, int* h) const { return presenter_->readOutput(w, h); }
 

@@ -15,6 +15,7 @@
 #include "platform/sdl/deadline_clock.h"
 #include "platform/sdl/service_notify.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/vsync_gate.h"
 
 // Only this host's own files see SDL itself.
@@ -32,6 +33,7 @@ struct SdlHostOptions {
   int rotation = 0;  // degrees clockwise: 0, 90, 180 or 270
   int display = 0;   // the monitor the window (and a full screen) opens on
   bool hide_cursor = false;  // no mouse cursor, in a window too (a sign)
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 // SDL could not give us a window (no display, no video driver).
@@ -69,6 +71,8 @@ class SdlHost : public Host {
   PictureRect pictureRect() const;
   std::vector<uint32_t> readWindow(int* w, int* h) const;
   bool hasAudio() const { return audio_ != 0; }
+  // The picture is scaled on the processor rather than by a renderer.
+  bool onProcessor() const;
   // Takes in the waiting SDL events without reading a key (for tests).
   void pumpEvents();
 
