@@ -1,8 +1,7 @@
 // glowtype-web: a web page and JSON API over the sign's folder, to run the
 // sign from a phone: messages with previews, the editor, the show, the
 // schedule and what the sign shows now.
-#include <httplib.h>
-
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <span>
@@ -14,6 +13,8 @@
 #include "platform/files.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
+#include "web/body_limits.h"
+#include "web/http_server.h"
 #include "web/web_server.h"
 
 namespace {
@@ -142,24 +143,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glowtype-web: %s\n", error.what());
     return 1;
   }
-  httplib::Server server;
-  std::string bindHost = config.listenHost;
-  if (bindHost.size() > 2 && bindHost.front() == '[' && bindHost.back() == ']')
-    bindHost = bindHost.substr(1, bindHost.size() - 2);
-  if (config.port == 0) {
-    config.port = server.bind_to_any_port(bindHost);
-    if (config.port <= 0) config.port = 0;
-  } else if (!server.bind_to_port(bindHost, config.port)) {
-    config.port = 0;
-  }
-  if (config.port == 0) {
-    std::fprintf(stderr, "glowtype-web: cannot listen on %s\n", options.listen.c_str());
+  std::signal(SIGPIPE, SIG_IGN);
+  glowtype::HttpServerLimits limits;
+  limits.bodyLimit = glowtype::RequestBodyLimit;
+  glowtype::HttpServer server(limits);
+  try {
+    // The routes check the Host against the port really bound.
+    config.port = server.bindExclusive(config.listenHost, config.port);
+    // What a save killed half-way left: as the sign does at its start.
+    glowtype::Files(config.folder, "").removeLeftoverTemporaries();
+  } catch (const glowtype::ListenError& error) {
+    std::fprintf(stderr, "glowtype-web: %s\n", error.what.c_str());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "glowtype-web: %s\n", error.what());
     return 1;
   }
-  // The routes check the Host against the port really bound.
   const auto app = glowtype::InstallWebApp(server, config);
   std::fprintf(stderr, "glowtype-web: serving %s on http://%s:%d/\n", options.dir.c_str(), config.listenHost.c_str(),
                config.port);
   std::fflush(stderr);
-  return server.listen_after_bind() ? 0 : 1;
+  server.serve();
+  return 0;
 }

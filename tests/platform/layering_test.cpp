@@ -1,7 +1,8 @@
 // Only the platform layer touches the machine: SDL and libsystemd only in
 // the SDL host, the real clock, sleeping and the file system only under
 // src/platform (and in the export, which writes files of its own and
-// times itself).
+// times itself, and in the web program's transport, which runs its own
+// workers).
 // FFmpeg's libraries and giflib only in the export, so that the core
 // builds without them.
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
     const bool inPlatform = rel.starts_with("platform/");
     const bool inSdlHost = rel.starts_with("platform/sdl/");
     const bool inExport = rel.starts_with("export/");
+    const bool inWebTransport = rel.starts_with("web/http_");
     std::ifstream in(entry.path());
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
@@ -39,7 +41,7 @@ TEST(Layering, OnlyThePlatformIncludesSdlClocksThreadsOrTheFileSystem) {
       if (!inSdlHost) {
         EXPECT_FALSE(std::regex_search(line, sdl)) << rel << ":" << lineNo << ": " << line;
       }
-      if (!inPlatform && !inExport) {
+      if (!inPlatform && !inExport && !inWebTransport) {
         EXPECT_FALSE(std::regex_search(line, machine)) << rel << ":" << lineNo << ": " << line;
       }
       if (!inExport) {

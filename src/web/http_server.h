@@ -1,0 +1,54 @@
+// The web program's HTTP transport: one thread watches every connection
+// (epoll) and reads each request whole, within bounds and a deadline,
+// before a worker runs its route; the worker's answer is written back by
+// the same thread. A slow or idle client so costs a few bytes and no
+// worker, and no request can make the server hold more than its bounds.
+// The routes are cpp-httplib's, installed on this server as on any.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+
+#include "web/http_request_reader.h"
+
+namespace glowtype {
+
+struct HttpServerLimits {
+  HttpHeadLimits head;
+  BodyLimitFn bodyLimit;            // by route; none: no request may carry a body
+  int requestDeadlineMs = 10000;    // the whole head and body of one request (and a TLS handshake)
+  int idleMs = 60000;               // a kept-alive connection with no request
+  int writeStallMs = 10000;         // an answer the client takes no byte of
+  size_t maxConnections = 512;      // past it the longest idle one is closed first
+  size_t maxHeldBytes = 32u << 20;  // request bytes held over all connections
+  int workers = 16;
+};
+
+// Why the server cannot serve: "HOST:PORT is in use", a bad certificate.
+struct ListenError {
+  std::string what;
+};
+
+class HttpServer : public httplib::Server {
+ public:
+  explicit HttpServer(HttpServerLimits limits);
+  ~HttpServer() override;
+
+  // Serves HTTPS with the PEM certificate chain and key.
+  void useTls(const std::string& certFile, const std::string& keyFile);
+  // Binds HOST:PORT (port 0: a free one) for this server alone; returns
+  // the port.
+  int bindExclusive(const std::string& host, int port);
+  // Serves until stopServing(), from any thread.
+  void serve();
+  void stopServing();
+  bool serving() const;
+
+ private:
+  struct Loop;
+  std::unique_ptr<Loop> loop_;
+};
+
+}  // namespace glowtype
