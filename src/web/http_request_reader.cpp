@@ -235,6 +235,10 @@ size_t HttpRequestReader::feedChunked(std::string_view bytes) {
     // The other parts are lines: a chunk's size, the end of its data, the
     // trailer's fields.
     const char c = bytes[used++];
+    if (chunk_ == Chunk::DataEnd && c != '\r' && c != '\n') {
+      refuse(400, "the chunked body is damaged");
+      break;
+    }
     if (c != '\n') {
       line_ += c;
       if (chunk_ == Chunk::Trailer) {
