@@ -157,7 +157,8 @@ function messageCard(m) {
     img,
     el('div', { class: 'card-body' },
       el('strong', { textContent: m.name }),
-      el('span', { class: 'muted', textContent: ' ' + m.lines + (m.lines === 1 ? ' line' : ' lines') }),
+      m.error ? el('span', { class: 'error', textContent: ' ' + m.error })
+        : el('span', { class: 'muted', textContent: ' ' + m.lines + (m.lines === 1 ? ' line' : ' lines') }),
       el('div', { class: 'card-buttons' },
         el('button', { textContent: 'Edit', on: { click: () => openEditor(m.name).catch(fail) } }),
         el('button', { textContent: 'Play', title: 'The message as it plays (animated)', on: { click: (ev) => animate(img, m, ev.target) } }),

@@ -128,8 +128,10 @@ std::string ScheduleTextFromJson(const json& body) {
     if (!r.is_object()) throw BadRequest("a row is not an object");
     unsigned days = 0;
     for (const json& d : r.value("days", json::array())) {
-      if (!d.is_number_integer() || d.get<int>() < 0 || d.get<int>() > 6) throw BadRequest("days are 0 (Mon) to 6 (Sun)");
-      days |= 1u << d.get<int>();
+      // Read whole: a number past the int range must not wrap to a day.
+      if (!d.is_number_integer() || d.get<int64_t>() < 0 || d.get<int64_t>() > 6)
+        throw BadRequest("days are 0 (Mon) to 6 (Sun)");
+      days |= 1u << d.get<int64_t>();
     }
     auto word = [&](const char* name) {
       const std::string v = r.value(name, "");

@@ -20,9 +20,12 @@
 #include "sign/schedule.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
+#include "web/json_depth.h"
+#include "web/message_list.h"
 #include "web/message_json.h"
 #include "web/show_json.h"
 #include "web/thumbnail.h"
+#include "platform/folder_view.h"
 
 namespace glowtype {
 
@@ -40,13 +43,28 @@ struct Refusal {
   std::string reason;
 };
 
+// Text that is not UTF-8 (a name from the request) is sent with U+FFFD in
+// place of its bad bytes rather than failing the answer.
 void SendJson(httplib::Response& res, const json& body, int status = 200) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void SendError(httplib::Response& res, int status, const std::string& reason) {
   SendJson(res, {{"error", reason}}, status);
+}
+
+// What the page shows for an answer the server's own HTTP layer gave.
+std::string ErrorReason(int status) {
+  switch (status) {
+    case 400: return "the request is malformed";
+    case 404: return "no such page";
+    case 405: return "that method is not allowed here";
+    case 413: return "the request is too large";
+    case 414: return "the address is too long";
+    case 431: return "the request's headers are too large";
+    default: return status >= 500 ? "the server could not answer this request" : "the request cannot be answered";
+  }
 }
 
 std::string CookieValue(const httplib::Request& req, const std::string& name) {
@@ -80,6 +98,7 @@ std::string CheckedShowFile(const std::string& name) {
 
 json ParseBody(const httplib::Request& req, size_t limit) {
   if (req.body.size() > limit) throw Refusal{413, "the request is too large"};
+  if (NestedDeeperThan(req.body, kMaxJsonDepth)) throw Refusal{400, "the request is too deeply nested"};
   try {
     return json::parse(req.body);
   } catch (const json::parse_error&) {
@@ -112,11 +131,24 @@ class WebApp {
       } catch (const BadRequest& e) {
         SendError(res, 400, e.what());
       } catch (const DiskError& e) {
-        SendError(res, 500, e.what());
-      } catch (const json::exception& e) {
-        SendError(res, 400, e.what());
+        SendError(res, 500, WithoutPaths(e.what()));
+      } catch (const json::exception&) {
+        SendError(res, 400, "the request's fields are not of the kinds expected");
+      } catch (const std::exception& e) {
+        Unexpected(req, res, e.what());
+      } catch (...) {
+        Unexpected(req, res, "unknown exception");
       }
     };
+  }
+
+  // A fault of the program itself: the server keeps running, the client
+  // gets a short reason, and only the log says more.
+  static void Unexpected(const httplib::Request& req, httplib::Response& res, const char* what) {
+    std::fprintf(stderr, "glowtype-web: %s %s %s failed: %s\n", req.remote_addr.c_str(), req.method.c_str(),
+                 req.path.c_str(), what);
+    res.headers.clear();
+    SendError(res, 500, "the server could not answer this request");
   }
 
   void check(const httplib::Request& req, Access access) {
@@ -149,14 +181,19 @@ class WebApp {
     std::fprintf(stderr, "glowtype-web: %s %s %s\n", req.remote_addr.c_str(), what.c_str(), file.c_str());
   }
 
-  std::string readFile(const std::string& file) {
+  // Only files the web may show are read (see FolderView); call with the
+  // folder locked.
+  bool visible(const std::string& file) { return FolderView(config_.folder).visible(file) && files_.exists(file); }
+  std::string readFile(const std::string& file, size_t maxBytes = Files::kDefaultMaxBytes) {
     std::lock_guard lock(folder_);
-    if (!files_.exists(file)) throw Refusal{404, "there is no " + file};
-    return files_.read(file);
+    if (!visible(file)) throw Refusal{404, "there is no " + file};
+    return files_.read(file, maxBytes);
   }
   void writeFile(const httplib::Request& req, const std::string& file, const std::string& bytes) {
     {
       std::lock_guard lock(folder_);
+      // A folder or a broken link of that name is no message to replace.
+      if (FolderView(config_.folder).blocks(file)) throw Refusal{404, "there is no file " + file + " to replace"};
       files_.write(file, bytes);
     }
     logChange(req, "wrote", file);
@@ -188,7 +225,7 @@ class WebApp {
     try {
       lastRow = ParseMessageForPlayer(bytes, file, *buffer);
     } catch (const DiskError& e) {
-      throw Refusal{422, std::string("the player refuses it: ") + e.what()};
+      throw Refusal{422, std::string("the player refuses it: ") + WithoutPaths(e.what())};
     }
     ExportRequest r;
     r.dir = config_.folder;
@@ -200,7 +237,7 @@ class WebApp {
     // Its own length and a second of the end, cut at a minute.
     r.seconds = std::min(MessagePlaySeconds(*buffer, lastRow, {config_.folder, config_.dataDir}) + 1.0, 60.0);
     std::string gif, error;
-    if (!ExportGifBytes(r, &gif, &error)) throw Refusal{500, error};
+    if (!ExportGifBytes(r, &gif, &error)) throw Refusal{500, WithoutPaths(error)};
     std::lock_guard lock(cache_);
     if (previews_.size() > 64) previews_.clear();
     previews_[file] = {key, gif};
@@ -220,6 +257,7 @@ class WebApp {
   WebConfig config_;
   Files files_;
   Files page_;
+  MessageList messageList_;
   Sessions sessions_;
   std::mutex folder_;
   std::mutex cache_;
@@ -274,16 +312,8 @@ void WebApp::sessionRoutes(httplib::Server& s) {
 
 void WebApp::messageRoutes(httplib::Server& s) {
   s.Get("/api/messages", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
-          json list = json::array();
           std::lock_guard lock(folder_);
-          for (const DirEntry& e : files_.list("*.MES")) {
-            const std::string name = e.name.substr(0, e.name.size() - 4);
-            if (!IsValidMessageName(name) || (e.attribute & 16)) continue;
-            const std::string bytes = files_.read(e.name);
-            const int n = ParseInt(std::string_view(bytes).substr(0, bytes.find('\r')));
-            list.push_back({{"name", name}, {"lines", std::max(0, n - 6)}, {"bytes", bytes.size()}});
-          }
-          SendJson(res, list);
+          SendJson(res, messageList_.list(files_, FolderView(config_.folder)));
         }));
   s.Get(R"(/api/messages/([^/]+))", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
@@ -292,7 +322,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
           try {
             lastRow = ParseMessageForEditor(readFile(file), file, *buffer);
           } catch (const DiskError& e) {
-            throw Refusal{422, std::string("the editor cannot read it: ") + e.what()};
+            throw Refusal{422, std::string("the editor cannot read it: ") + WithoutPaths(e.what())};
           }
           SendJson(res, MessageToJson(*buffer, lastRow));
         }));
@@ -307,7 +337,15 @@ void WebApp::messageRoutes(httplib::Server& s) {
              const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
              {
                std::lock_guard lock(folder_);
-               if (!files_.exists(file)) throw Refusal{404, "there is no " + file};
+               // Of two names that differ only in case the other would
+               // come back in place of the one deleted: neither goes.
+               const std::vector<std::string> named = FolderView(config_.folder).filesNamed(file);
+               if (named.size() > 1) {
+                 std::string all;
+                 for (const std::string& n : named) all += (all.empty() ? "" : ", ") + n;
+                 throw Refusal{409, "two files differ only in case: " + all};
+               }
+               if (!visible(file)) throw Refusal{404, "there is no " + file};
                files_.remove(file);
              }
              logChange(req, "deleted", file);
@@ -326,7 +364,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
           try {
             ParseMessageForPlayer(req.body, file, *buffer);
           } catch (const DiskError& e) {
-            throw Refusal{422, std::string("the player refuses it: ") + e.what()};
+            throw Refusal{422, std::string("the player refuses it: ") + WithoutPaths(e.what())};
           }
           writeFile(req, file, req.body);
           SendJson(res, {{"name", file.substr(0, file.size() - 4)}, {"bytes", req.body.size()}});
@@ -338,7 +376,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
           try {
             res.set_content(thumbnailOf(bytes, file), "image/png");
           } catch (const DiskError& e) {
-            throw Refusal{422, std::string("the player refuses it: ") + e.what()};
+            throw Refusal{422, std::string("the player refuses it: ") + WithoutPaths(e.what())};
           }
         }));
   // A new message's master format, from config.dat as the editor takes it.
@@ -376,9 +414,10 @@ void WebApp::showRoutes(httplib::Server& s) {
   s.Get("/api/shows", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
           json list = json::array();
           std::lock_guard lock(folder_);
-          if (files_.exists(kQuickShowFile)) list.push_back(kQuickShowFile);
+          const FolderView view(config_.folder);
+          if (view.visible(kQuickShowFile) && files_.exists(kQuickShowFile)) list.push_back(kQuickShowFile);
           for (const DirEntry& e : files_.list("*.SHW"))
-            if (IsValidShowFileName(e.name) && !(e.attribute & 16)) list.push_back(e.name);
+            if (IsValidShowFileName(e.name) && !(e.attribute & 16) && view.visible(e.name)) list.push_back(e.name);
           SendJson(res, list);
         }));
   s.Get(R"(/api/shows/([^/]+))", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
@@ -387,10 +426,10 @@ void WebApp::showRoutes(httplib::Server& s) {
           ShowList list;
           try {
             std::lock_guard lock(folder_);
-            if (!files_.exists(file)) throw Refusal{404, "there is no " + file};
+            if (!visible(file)) throw Refusal{404, "there is no " + file};
             loadQuickShow(files_, settings, list, file);
           } catch (const DiskError& e) {
-            throw Refusal{422, std::string("the show cannot read it: ") + e.what()};
+            throw Refusal{422, std::string("the show cannot read it: ") + WithoutPaths(e.what())};
           }
           SendJson(res, ShowToJson(settings, list));
         }));
@@ -402,7 +441,7 @@ void WebApp::showRoutes(httplib::Server& s) {
           {
             std::lock_guard lock(folder_);
             for (size_t i = 1; i < list.size(); ++i)
-              if (!files_.exists(list[i] + ".MES")) throw Refusal{400, "there is no message " + list[i]};
+              if (!visible(list[i] + ".MES")) throw Refusal{400, "there is no message " + list[i]};
           }
           writeFile(req, file, FormatQuickShow(settings, list));
           SendJson(res, {{"saved", file}});
@@ -411,7 +450,7 @@ void WebApp::showRoutes(httplib::Server& s) {
           std::string text;
           {
             std::lock_guard lock(folder_);
-            if (files_.exists(kScheduleFile)) text = files_.read(kScheduleFile, kMaxScheduleBytes);
+            if (visible(kScheduleFile)) text = files_.read(kScheduleFile, kMaxScheduleBytes);
           }
           SendJson(res, ScheduleToJson(text));
         }));
@@ -429,7 +468,7 @@ void WebApp::showRoutes(httplib::Server& s) {
           std::string text;
           {
             std::lock_guard lock(folder_);
-            if (files_.exists(kStatusFile)) text = files_.read(kStatusFile);
+            if (visible(kStatusFile)) text = files_.read(kStatusFile);
           }
           SendJson(res, StatusToJson(text));
         }));
@@ -448,11 +487,25 @@ void WebApp::install(httplib::Server& s) {
                    "default-src 'self'; img-src 'self' blob:; style-src 'self'; script-src 'self'; "
                    "frame-ancestors 'none'; base-uri 'none'; form-action 'self'");
   });
+  // A body whose end only the closing of the connection would show is
+  // refused before it is read.
+  s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    const bool hasBody = req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+    if (!hasBody || req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+      return httplib::Server::HandlerResponse::Unhandled;
+    SendError(res, 411, "a request with a body needs a Content-Length");
+    return httplib::Server::HandlerResponse::Handled;
+  });
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) {
-      const std::string reason = res.status == 413 ? "the request is too large" : "no such page";
-      SendError(res, res.status, reason);
-    }
+    if (res.body.empty()) SendError(res, res.status, ErrorReason(res.status));
+  });
+  // Whatever escapes a route still gets a short answer, never the
+  // exception's text.
+  s.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
+    std::fprintf(stderr, "glowtype-web: %s %s %s failed\n", req.remote_addr.c_str(), req.method.c_str(),
+                 req.path.c_str());
+    res.headers.clear();
+    SendError(res, 500, "the server could not answer this request");
   });
   servePage(s, "/", "index.html", "text/html; charset=utf-8");
   servePage(s, "/app.js", "app.js", "text/javascript; charset=utf-8");
