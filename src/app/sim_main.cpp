@@ -45,6 +45,7 @@ const char kTokens[] =
     "           or wait), otherwise at once\n"
     "  copy:FROM=TO  copies the file FROM to TO (whole, then renamed into place)\n"
     "  remove:FILE   removes FILE\n"
+    "  chmod:MODE=FILE  sets FILE's permissions to MODE (octal: chmod:000=x.MES)\n"
     "  stop     ends the run with status 0 (after a key, once the program has reacted)\n";
 
 using glowtype::OptionKind;

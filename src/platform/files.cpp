@@ -71,6 +71,7 @@ bool MatchDos(std::string_view pattern, const std::string& dosName) {
 // its format allows is refused before anything is read.
 std::string ReadWhole(const fs::path& path, size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) throw DiskError("permission denied: " + path.string());
   if (fd < 0) throw DiskError("cannot open " + path.string());
   struct Closer {
     int fd;
@@ -232,6 +233,24 @@ bool Files::exists(std::string_view name) {
   const auto path = resolve(currentDir_, name);
   if (!path) return false;
   return ::access(path->c_str(), R_OK) == 0;
+}
+
+EntryKind Files::kind(std::string_view name) {
+  if (name.empty() || InSet(faults.missing, name)) return EntryKind::None;
+  try {
+    CheckPlainName(name);
+  } catch (const DiskError&) {
+    return EntryKind::None;
+  }
+  if (const auto path = resolve(currentDir_, name))
+    return ::access(path->c_str(), R_OK) == 0 ? EntryKind::File : EntryKind::Unreadable;
+  for (const std::string& tried : {std::string(name), AsciiUpper(name), AsciiLower(name)}) {
+    struct stat st {};
+    const std::string path = currentDir_ + "/" + tried;
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+    if (::lstat(path.c_str(), &st) == 0) return EntryKind::Other;  // a link to nothing
+  }
+  return EntryKind::None;
 }
 
 void Files::remove(std::string_view name) {

@@ -25,6 +25,15 @@ struct DirEntry {
   uint8_t attribute;  // DOS bits: 1 read-only, 2 hidden, 4 system, 16 directory
 };
 
+// What a name of the current directory stands for.
+enum class EntryKind {
+  None,        // nothing: the file is absent
+  File,        // a regular file this user may read
+  Unreadable,  // a regular file this user may not read (its permissions)
+  Folder,
+  Other,       // a FIFO, a device, a socket, a dangling link
+};
+
 // Faults a test can inject (simulated host only). Names are compared
 // without regard to case.
 struct FileFaults {
@@ -58,6 +67,10 @@ class Files {
   void write(std::string_view name, std::string_view bytes, unsigned newFileMode = 0644);
   // True when the file can be opened for reading (DOS FileExists).
   bool exists(std::string_view name);
+  // What stands under the name, so that a file that is there but cannot
+  // be read is not taken for one that is absent. A folder or other entry
+  // is found under the name as given, in upper or in lower case.
+  EntryKind kind(std::string_view name);
   // Deletes a file of the current directory; a read-only one stays.
   void remove(std::string_view name);
   // Deletes the temporary files that a save killed half-way left in the

@@ -31,7 +31,42 @@ void Report(SignSession& s, const std::string& topic, const std::string& line) {
   std::fprintf(stderr, "glowtype: %s\n", line.c_str());
 }
 
-void Resolved(SignSession& s, const std::string& topic) { s.reported.erase(topic); }
+// The problem of a topic is over: said in one line (cleared) when it was
+// said at all.
+void Resolved(SignSession& s, const std::string& topic, const std::string& cleared = "") {
+  if (s.reported.erase(topic) && !cleared.empty()) std::fprintf(stderr, "glowtype: %s\n", cleared.c_str());
+}
+
+// False when the file is absent (only that is "missing"). One that is
+// there but cannot be read, its permissions or a folder in its place,
+// throws DiskError naming what is wrong, and is taken as a file that does
+// not parse.
+bool Present(Files& files, const std::string& name) {
+  switch (files.kind(name)) {
+    case EntryKind::None:
+      return false;
+    case EntryKind::Unreadable:
+      throw DiskError("cannot read " + name + ": permission denied");
+    case EntryKind::Folder:
+      throw DiskError(name + " is a folder");
+    case EntryKind::Other:
+      throw DiskError(name + " is not a plain file");
+    case EntryKind::File:
+      break;
+  }
+  return true;
+}
+
+// The text of a file the sign plays from; nullopt when it is absent.
+// Throws DiskError, with the line to say, when it cannot be read.
+std::optional<std::string> ReadPresent(Files& files, const std::string& name, size_t maxBytes) {
+  if (!Present(files, name)) return std::nullopt;
+  try {
+    return files.read(name, maxBytes);
+  } catch (const DiskError& error) {
+    throw DiskError("cannot read " + name + ": " + error.what());
+  }
+}
 
 // A DiskError's text without the file name it may begin with.
 std::string Reason(const DiskError& error, const std::string& file) {
@@ -45,7 +80,7 @@ void SetStatus(Glowtype& g, SignSession& s, SignState state, const std::string& 
   SignStatus status{state, show, message, g.m.host.localTime()};
   try {
     WriteSignStatus(g.m.files, status);
-    Resolved(s, "status");
+    Resolved(s, "status", "status.txt is written again");
   } catch (const DiskError& error) {
     // The status is for people looking on; the sign plays on without it.
     Report(s, "status", std::string("cannot write status.txt: ") + error.what());
@@ -60,20 +95,22 @@ bool BlackFor(Glowtype& g, double seconds) {
 }
 
 void RefreshSchedule(Machine& m, SignSession& s) {
-  std::string text;
+  std::optional<std::string> read;
   try {
-    if (!m.files.exists(kScheduleFile)) {
-      if (s.scheduleText) std::fprintf(stderr, "glowtype: schedule.txt is gone; the saved show plays all day\n");
-      s.scheduleText.reset();
-      s.schedule = {};
-      return;
-    }
-    text = m.files.read(kScheduleFile, kMaxScheduleBytes);
+    read = ReadPresent(m.files, kScheduleFile, kMaxScheduleBytes);
   } catch (const DiskError& error) {
-    Report(s, "schedule", std::string("cannot read schedule.txt: ") + error.what());
+    // The schedule in force stays, as for one that does not read.
+    Report(s, "schedule", std::string(error.what()) + (s.scheduleText ? "; the schedule in force stays" : ""));
     return;
   }
-  Resolved(s, "schedule");
+  Resolved(s, "schedule", "schedule.txt reads again");
+  if (!read) {
+    if (s.scheduleText) std::fprintf(stderr, "glowtype: schedule.txt is gone; the saved show plays all day\n");
+    s.scheduleText.reset();
+    s.schedule = {};
+    return;
+  }
+  std::string text = std::move(*read);
   if (s.scheduleText == text) return;
   s.scheduleText = text;
   s.schedule = ParseSchedule(text);
@@ -91,33 +128,40 @@ enum class ShowFile { Same, Changed, Unplayable };
 // Reads the wanted show file again; it replaces the show in force only
 // when it parses completely.
 ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
-  std::string text;
+  const std::string topic = "show " + wanted;
+  const bool playing = wanted == s.showFile;
+  std::optional<std::string> read;
   try {
-    if (!m.files.exists(wanted)) {
-      Report(s, "show", wanted + " is missing; waiting for it");
-      s.showFile.clear();
-      return ShowFile::Unplayable;
-    }
-    text = m.files.read(wanted, kMaxQuickShowBytes);
+    read = ReadPresent(m.files, wanted, kMaxQuickShowBytes);
   } catch (const DiskError& error) {
-    Report(s, "show", "cannot read " + wanted + ": " + error.what());
-    return wanted == s.showFile ? ShowFile::Same : ShowFile::Unplayable;
+    Report(s, topic, std::string(error.what()) + (playing ? "; the show goes on as it was" : "; waiting for a good one"));
+    if (playing) return ShowFile::Same;
+    s.showFile.clear();
+    return ShowFile::Unplayable;
   }
-  if (wanted == s.showFile && text == s.showText) return ShowFile::Same;
+  if (!read) {
+    Report(s, topic, wanted + " is missing; waiting for it");
+    s.showFile.clear();
+    return ShowFile::Unplayable;
+  }
+  std::string text = std::move(*read);
+  if (playing && text == s.showText) {
+    Resolved(s, topic, wanted + " reads again");
+    return ShowFile::Same;
+  }
   ShowSettings settings;
   ShowList list;
   try {
     ParseQuickShow(text, wanted, settings, list);
     if (!ShowPlaysAMessage(settings)) throw DiskError("a show that plays no message");
   } catch (const DiskError& error) {
-    const bool playing = wanted == s.showFile;
-    Report(s, "show", wanted + " does not parse (" + Reason(error, wanted) + ")" +
-                          (playing ? "; the show goes on as it was" : "; waiting for a good one"));
+    Report(s, topic, wanted + " does not parse (" + Reason(error, wanted) + ")" +
+                         (playing ? "; the show goes on as it was" : "; waiting for a good one"));
     if (playing) return ShowFile::Same;
     s.showFile.clear();
     return ShowFile::Unplayable;
   }
-  Resolved(s, "show");
+  Resolved(s, topic, wanted + " reads again");
   s.showFile = wanted;
   s.showText = std::move(text);
   s.settings = settings;
@@ -131,9 +175,9 @@ std::optional<int> ReadOrReport(Glowtype& g, SignSession& s, const std::string& 
   const std::string topic = "message " + UpperCase(name);
   try {
     g.message.clear();
-    if (!g.m.files.exists(name + ".MES")) throw DiskError("missing");
+    if (!Present(g.m.files, name + ".MES")) throw DiskError("missing");
     const int lastRow = readMessageForPlayer(g.m.files, name, g.message);
-    Resolved(s, topic);
+    Resolved(s, topic, UpperCase(name) + ".MES plays again");
     return lastRow;
   } catch (const DiskError& error) {
     Report(s, topic, "skipping message " + name + ": " + Reason(error, name + ".MES"));

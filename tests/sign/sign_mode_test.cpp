@@ -126,7 +126,44 @@ TEST(SignMode, AShowOfNothingPlayableIsBlackAndTriedAgainEveryTenSeconds) {
                        " wait:9000 raw:" + f.capture("playing") + " stop");
   EXPECT_EQ(f.bandColour("black"), 0);
   EXPECT_EQ(f.bandColour("playing"), 1);
-  EXPECT_EQ(r.stderrText, "glowtype: skipping message GONE: missing\n");
+  // Said once when it begins and once when it is over.
+  EXPECT_EQ(r.stderrText, "glowtype: skipping message GONE: missing\nglowtype: GONE.MES plays again\n");
+}
+
+// Only a file that is absent is missing. One that is there but cannot be
+// read (a copy with the wrong owner or umask) is taken as one that does
+// not parse: the show in force goes on, the schedule in force stays; a
+// folder in a message's place says so.
+TEST(SignMode, AFileThatCannotBeReadIsNotTakenForMissing) {
+  SignFolder f;
+  f.runUnprivileged();  // root reads any file
+  std::filesystem::permissions(f.spare_.dir(), std::filesystem::perms::all);
+  std::filesystem::create_directory(f.path("D.MES"));
+  f.writeFile("fileconf.dat", ShowText({"A", "B", "D"}));
+  SimResult r = f.sign("chmod:000=" + f.path("B.MES") + " wait:1000 chmod:000=" + f.path("fileconf.dat") +
+                       " wait:5000 raw:" + f.capture("unreadable") + " copy:" + f.path("status.txt") + "=" +
+                       f.capture("status") + " chmod:644=" + f.path("fileconf.dat") + " chmod:644=" + f.path("B.MES") +
+                       " wait:9000 stop");
+  EXPECT_EQ(f.bandColour("unreadable"), 1);  // A, the only one left, again
+  EXPECT_TRUE(f.captured("status").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"))
+      << f.captured("status");
+  for (const char* line : {"glowtype: skipping message B: cannot read B.MES: permission denied\n",
+                           "glowtype: skipping message D: D.MES is a folder\n",
+                           "glowtype: cannot read fileconf.dat: permission denied; the show goes on as it was\n",
+                           "glowtype: fileconf.dat reads again\n", "glowtype: B.MES plays again\n"})
+    EXPECT_NE(r.stderrText.find(line), std::string::npos) << line << "in:\n" << r.stderrText;
+
+  // Off-hours, then the schedule cannot be read: still off.
+  SignFolder off;
+  off.runUnprivileged();
+  std::filesystem::permissions(off.spare_.dir(), std::filesystem::perms::all);
+  off.writeFile("fileconf.dat", ShowText({"A"}));
+  off.writeFile("schedule.txt", "* 08:00 09:00 fileconf.dat\n");
+  r = off.sign("wait:1000 chmod:000=" + off.path("schedule.txt") + " wait:15000 raw:" + off.capture("off") +
+               " copy:" + off.path("status.txt") + "=" + off.capture("status") + " stop");
+  EXPECT_EQ(off.bandColour("off"), 0);
+  EXPECT_TRUE(off.captured("status").starts_with("state: off\n")) << off.captured("status");
+  EXPECT_EQ(r.stderrText, "glowtype: cannot read schedule.txt: permission denied; the schedule in force stays\n");
 }
 
 TEST(SignMode, ACountedShowThatIsOverBeginsAgain) {

@@ -103,6 +103,11 @@ class SimFolder {
     return names;
   }
 
+  // Later runs are made as the user nobody when the tests run as root (who
+  // may read any file), with both folders handed to nobody: for runs
+  // that need a file that cannot be read (chmod:000=FILE).
+  void runUnprivileged() { unprivileged_ = true; }
+
   // Runs glowtype-sim in the folder with the given tokens; extraArgs come
   // after ours (for example {"--start-time", "23:59:00"} or {"--", "S"}).
   SimResult run(const std::string& keys, const std::vector<std::string>& extraArgs = {}) const {
@@ -114,6 +119,11 @@ class SimFolder {
 
     std::vector<std::string> args = {GLOWTYPE_SIM_PATH, "--dir", dir_, "--keys", keys, "--raw", raw, "--text"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    if (unprivileged_ && geteuid() == 0) {
+      for (const std::string& folder : {dir_, captures_}) HandToNobody(folder);
+      args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
+                                 "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -149,6 +159,12 @@ class SimFolder {
   }
 
  private:
+  static constexpr unsigned kNobody = 65534;
+  static void HandToNobody(const std::string& folder) {
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("cannot hand " + folder + " over");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) throw std::runtime_error("cannot hand over a file");
+  }
   static std::string MakeTempDir(const std::string& stem) {
     std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
@@ -163,6 +179,7 @@ class SimFolder {
 
   std::string dir_;
   std::string captures_;
+  bool unprivileged_ = false;
 };
 
 }  // namespace glowtype

@@ -1,5 +1,7 @@
 #include "platform/sim/sim_host.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -285,6 +287,8 @@ void SimHost::capture(const SimToken& token) {
       std::filesystem::copy_file(token.source, part, std::filesystem::copy_options::overwrite_existing, ec);
       if (!ec) std::filesystem::rename(part, token.file, ec);
       if (ec) throw DiskError("cannot copy " + token.source + " to " + token.file + ": " + ec.message());
+    } else if (token.kind == SimToken::Kind::Chmod) {
+      if (::chmod(token.file.c_str(), token.mode) != 0) throw DiskError("cannot change the mode of " + token.file);
     } else if (token.kind == SimToken::Kind::Remove) {
       std::error_code ec;
       if (!std::filesystem::remove(token.file, ec)) throw DiskError("cannot remove " + token.file);

@@ -36,12 +36,13 @@ struct SimOptions {
 };
 
 struct SimToken {
-  enum class Kind { Key, Wait, Shot, Raw, Text, Copy, Remove, Stop };
+  enum class Kind { Key, Wait, Shot, Raw, Text, Copy, Remove, Chmod, Stop };
   Kind kind = Kind::Key;
   std::string key;      // Key: the key text
   int64_t wait_ms = 0;  // Wait
-  std::string file;     // Shot, Raw, Text: where the capture goes; Copy: the copy; Remove: the file
+  std::string file;     // Shot, Raw, Text: where the capture goes; Copy: the copy; Remove, Chmod: the file
   std::string source;   // Copy: the file copied
+  unsigned mode = 0;    // Chmod: the permission bits
   friend bool operator==(const SimToken&, const SimToken&) = default;
 };
 

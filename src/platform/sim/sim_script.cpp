@@ -125,6 +125,16 @@ SimToken WordToken(std::string_view word) {
       t.file = std::string(arg.substr(equals + 1));
       return t;
     }
+    if (head == "chmod") {
+      const auto equals = arg.find('=');
+      const std::string_view mode = arg.substr(0, equals == std::string_view::npos ? 0 : equals);
+      const bool octal = !mode.empty() && mode.size() <= 4 && mode.find_first_not_of("01234567") == std::string_view::npos;
+      if (!octal || equals + 1 >= arg.size()) throw SimScriptError("chmod: wants MODE=FILE (MODE in octal): " + std::string(word));
+      t.kind = SimToken::Kind::Chmod;
+      t.mode = static_cast<unsigned>(std::stoul(std::string(mode), nullptr, 8));
+      t.file = std::string(arg.substr(equals + 1));
+      return t;
+    }
     if (head == "remove") {
       t.kind = SimToken::Kind::Remove;
       t.file = std::string(arg);
