@@ -76,7 +76,7 @@ void BM_PlayFortyLineMessage(benchmark::State& state) {
   int64_t virtualNs = 0;
   for (auto _ : state) {
     const int64_t start = rig.host.nowNs();
-    benchmark::DoNotOptimize(PlayMessage(*rig.g, lastRow, 1));
+    benchmark::DoNotOptimize(PlayMessage(rig.g->m, *rig.g, rig.g->message, lastRow, 1));
     virtualNs += rig.host.nowNs() - start;
   }
   // As a rate: virtual seconds played per wall second.
@@ -92,7 +92,7 @@ void BM_Wipe(benchmark::State& state) {
   int64_t virtualNs = 0;
   for (auto _ : state) {
     const int64_t start = rig.host.nowNs();
-    RunWipe(*rig.g, letter, static_cast<int>(state.iterations() % 15 + 1));
+    RunWipe(rig.g->m, letter, static_cast<int>(state.iterations() % 15 + 1));
     virtualNs += rig.host.nowNs() - start;
   }
   state.counters["virtual_ms"] = virtualNs / 1e6 / static_cast<double>(state.iterations());

@@ -81,7 +81,7 @@ void BM_TwisterAt1920x1080(benchmark::State& state) {
     const int64_t frames_before = host.framesShown();
     const double cpu_start = CpuSeconds();
     const auto start = Clock::now();
-    glowtype::RunIntermissionFor(*g, kSeconds);
+    glowtype::RunIntermissionFor(g->m, *g, g->show, kSeconds);
     cpu += CpuSeconds() - cpu_start;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     frames += static_cast<double>(host.framesShown() - frames_before);

@@ -49,7 +49,7 @@ void BM_FontChangingMessageInAFullFolder(benchmark::State& state) {
   int64_t virtual_ns = 0, wall_ns = 0;
   for (auto _ : state) {
     const int64_t start = host.nowNs(), wall_start = SteadyNs();
-    PlayMessage(*p.g, kFirstLineRow + kLines - 1, 1);
+    PlayMessage(p.g->m, *p.g, p.g->message, kFirstLineRow + kLines - 1, 1);
     wall_ns += SteadyNs() - wall_start;
     virtual_ns += host.nowNs() - start;
   }

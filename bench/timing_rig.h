@@ -152,7 +152,7 @@ inline double PauseSeconds(WatchingHost& host, const std::string& dir, int secon
   TextLine(p.g->message[kFirstLineRow], "A", 1, 1);
   PauseLine(p.g->message[kFirstLineRow + 1], seconds);
   TextLine(p.g->message[kFirstLineRow + 2], "B", 1, 1);
-  PlayMessage(*p.g, kFirstLineRow + 2, 1);
+  PlayMessage(p.g->m, *p.g, p.g->message, kFirstLineRow + 2, 1);
   int64_t longest = 0;
   for (size_t i = 1; i < host.charges.size(); ++i)
     longest = std::max(longest, host.charges[i].at_ns - host.charges[i - 1].at_ns);
@@ -185,12 +185,12 @@ inline LineTimes TwentyCharacterLines(WatchingHost& host, const std::string& dir
   PrepareMessage(p.g->message);
   for (int i = 0; i < lines; ++i) TextLine(p.g->message[kFirstLineRow + i], "THE QUICK BROWN FOX!", speed, 1);
   // The font is loaded before the stretch, as the player loads it once.
-  PlayMessage(*p.g, kFirstLineRow, 1);
+  PlayMessage(p.g->m, *p.g, p.g->message, kFirstLineRow, 1);
   host.polls.clear();
   host.waits.clear();
   host.charges.clear();
   host.waited_cycles = 0;
-  PlayMessage(*p.g, kFirstLineRow + lines - 1, 1);
+  PlayMessage(p.g->m, *p.g, p.g->message, kFirstLineRow + lines - 1, 1);
   // Each line: a key test before and after each character, then one after
   // the line.
   const size_t first = 0, last = static_cast<size_t>(41 * lines - 1);
@@ -209,7 +209,7 @@ inline LineTimes TwentyCharacterLines(WatchingHost& host, const std::string& dir
 inline double WipeGSeconds(WatchingHost& host, const std::string& dir) {
   Program p(host, dir);
   const int64_t start = host.now();
-  RunWipe(*p.g, 'G', 4);
+  RunWipe(p.g->m, 'G', 4);
   return (host.now() - start) / 1e9;
 }
 

@@ -295,10 +295,7 @@ void DrawEntryWindow(EditorState& ed) {
 void EnsureLineFont(EditorState& ed) {
   Glowtype& g = ed.g;
   const int font = ed.line().attr[kFont];
-  if (font != g.strokeFont.loadedFont) {
-    g.fontNumber = font;
-    LoadFont(g);
-  }
+  if (font != g.strokeFont.loadedFont) LoadFontFile(g.m.files, font, g.strokeFont);
 }
 
 void Redraw(EditorState& ed, int from, int to) {

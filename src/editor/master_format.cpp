@@ -179,15 +179,13 @@ void StartNewMessage(Glowtype& g) {
   // in every line and in the master format, as the font loader takes it.
   const auto font = static_cast<int16_t>(ClampedFont(config.font));
   for (int r = 1; r <= kMasterRow; ++r) g.message[r].attr[kFont] = font;
-  g.fontNumber = font;
-  LoadFont(g);
+  LoadFontFile(g.m.files, font, g.strokeFont);
   MasterFormatScreen(g, ApplyFlags::All());
 }
 
 void StartLoadedMessage(Glowtype& g) {
   GraphColor(g.m, 15, 0);
-  g.fontNumber = g.message.master().attr[kFont];
-  LoadFont(g);
+  LoadFontFile(g.m.files, g.message.master().attr[kFont], g.strokeFont);
 }
 
 void MasterFormatFromEditor(Glowtype& g) { MasterFormatScreen(g, ApplyFlags{}); }

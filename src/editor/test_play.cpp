@@ -11,7 +11,7 @@ namespace glowtype {
 
 void TestPlay(Glowtype& g) {
   const int lastRow = std::max(lastNonEmptyRow(g.message), kFirstLineRow);
-  while (PlayMessage(g, lastRow, 0) != PlayEnd::Stopped) {
+  while (PlayMessage(g.m, g, g.message, lastRow, 0) != PlayEnd::Stopped) {
   }
   g.m.screen.setGraphicsMode();
   FillBox(g.m, 0, 0, 639, 479, 0);

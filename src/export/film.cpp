@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "program/program.h"
-#include "frame/state.h"
+#include "frame/interface_font.h"
 #include "frame/step_texts.h"
 #include "platform/ascii_case.h"
 #include "platform/files.h"
@@ -86,18 +86,25 @@ void RunSource(const FilmSource& source, SimHost& host) {
       RunProgram(m, "");
       return;
     }
-    auto g = std::make_unique<Glowtype>(m);
-    LoadInterfaceFont(*g);
+    // A show or message plays as the program plays it, with only what the
+    // player and the show work with; dfont.fnt must be there as for the
+    // program.
+    auto font = std::make_unique<InterfaceFont>();
+    LoadInterfaceFont(files, *font);
+    auto player = std::make_unique<PlayerState>();
+    auto message = std::make_unique<MessageBuffer>();
     if (source.kind == FilmSource::Kind::Message) {
       for (int r = 0; r < source.rounds; ++r) {
-        ClearShowScreen(*g);
-        PlayShowMessage(*g, source.name);
+        ClearShowScreen(m, *player);
+        PlayShowMessage(m, *player, *message, source.name);
       }
       return;
     }
-    loadQuickShow(files, g->show, g->showList, source.name);
-    if (source.onePass) g->show = OnePass(g->show);
-    RunShowLoop(*g);
+    auto show = std::make_unique<ShowState>();
+    loadQuickShow(files, show->show, show->showList, source.name);
+    if (source.onePass) show->show = OnePass(show->show);
+    Activity activity;
+    RunShowLoop(m, *player, *show, *message, activity);
   } catch (const HostShutdown&) {
   }
 }

@@ -53,9 +53,9 @@ int DrawInterfaceChar(Machine& m, const InterfaceFont& font, int code, int x, in
 
 }  // namespace
 
-void LoadInterfaceFont(Glowtype& g) {
-  std::string bytes = g.m.files.readData("dfont.fnt", kMaxBsaveFileBytes);
-  LoadBsave(bytes, g.interfaceFont.words.data(), kInterfaceFontWords);
+void LoadInterfaceFont(Files& files, InterfaceFont& font) {
+  std::string bytes = files.readData("dfont.fnt", kMaxBsaveFileBytes);
+  LoadBsave(bytes, font.words.data(), kInterfaceFontWords);
 }
 
 std::vector<std::string> ReadStepRecords(const std::vector<std::string>& table) {
@@ -68,10 +68,11 @@ std::vector<std::string> ReadStepRecords(const std::vector<std::string>& table) 
   return entries;
 }
 
-void LoadStepTexts(Glowtype& g, int stepTableNumber) { DrawStepTexts(g, ReadStepRecords(StepTextTable(stepTableNumber))); }
+void LoadStepTexts(Machine& m, const InterfaceFont& font, int stepTableNumber) {
+  DrawStepTexts(m, font, ReadStepRecords(StepTextTable(stepTableNumber)));
+}
 
-void DrawStepTexts(Glowtype& g, const std::vector<std::string>& records) {
-  Machine& m = g.m;
+void DrawStepTexts(Machine& m, const InterfaceFont& font, const std::vector<std::string>& records) {
   bool drew = false;
   for (const std::string& record : records) {
     if (record == "X") break;
@@ -79,7 +80,7 @@ void DrawStepTexts(Glowtype& g, const std::vector<std::string>& records) {
     if (!SplitRecord(record, r)) continue;
     uint8_t color = DrawnColor(r.color);
     int x = r.x;
-    for (unsigned char c : r.text) x += DrawInterfaceChar(m, g.interfaceFont, c, x, r.y, color);
+    for (unsigned char c : r.text) x += DrawInterfaceChar(m, font, c, x, r.y, color);
     drew = true;
   }
   if (drew) m.screen.touch();

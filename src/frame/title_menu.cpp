@@ -5,6 +5,7 @@
 #include "frame/menu_keys.h"
 #include "frame/title_animation.h"
 #include "platform/picture.h"
+#include "player/effects.h"
 #include "toolkit/draw.h"
 #include "toolkit/image.h"
 #include "toolkit/keys.h"
@@ -19,12 +20,6 @@ constexpr int kImageWords = 6801;
 constexpr int kKeysDiscarded = 100;
 constexpr int kPacedFigure = 15;
 constexpr double kPauseSeconds = 3.0;
-
-// The standard 16 colours as DAC values (red, green, blue).
-constexpr int kStandardDac[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 // The running title screen: what the key handling and the drawing share.
 struct TitleScreen {
@@ -93,12 +88,6 @@ void DrawTitleSegment(Machine& m, const std::vector<int16_t>& lines, const Segme
   GraphColor(m, d.color, 0);
   GraphLine(m, lines[i] + kTitleOffsetX, lines[i + 1] + kTitleOffsetY, lines[i + 2] + kTitleOffsetX,
             lines[i + 3] + kTitleOffsetY);
-}
-
-void FillFadeReference(FadeTable& fadeTable) {
-  for (int c = 0; c < 16; ++c)
-    for (int j = 0; j < 3; ++j) fadeTable[static_cast<size_t>(c)][static_cast<size_t>(3 + j)] =
-        static_cast<int16_t>(kStandardDac[c][j]);
 }
 
 void TitleMenu(Glowtype& g) {

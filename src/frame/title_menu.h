@@ -23,10 +23,6 @@ inline constexpr std::array<MenuItemArea, 4> kMenuItemAreas = {{{195, 239, 436, 
                                                                 {195, 293, 436, 318, 3400},
                                                                 {195, 320, 436, 346, 5100}}};
 
-// The reference colours the fades work towards: the standard palette as
-// DAC values, colour 0 black.
-void FillFadeReference(FadeTable& fadeTable);
-
 // titlelin.bit as the title drawing holds it (kTitleLineWords words).
 // Throws DiskError when it is missing or larger than that.
 std::vector<int16_t> LoadTitleLines(Files& files);

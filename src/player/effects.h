@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "frame/state.h"
+#include "player/player_state.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -16,10 +17,13 @@ enum class EffectEnd {
 // 3 to 8, with 3 and 8 half as likely as the others.
 int ChooseRandomEffect(Random& random);
 // Runs effect type 0-8 for limitSeconds (0..59 999).
-EffectEnd RunEffect(Glowtype& g, int type, int32_t limitSeconds);
+EffectEnd RunEffect(Machine& m, PlayerState& p, int type, int32_t limitSeconds);
 // Wipe letter 'A'-'G' in colour (drawn as 15 above 15); others draw nothing.
-void RunWipe(Glowtype& g, char letter, int color);
-void FadeOut(Glowtype& g);
-void FadeIn(Glowtype& g);
+void RunWipe(Machine& m, char letter, int color);
+// The reference colours the fades work towards: the standard palette as
+// DAC values, colour 0 black. The working columns are left as they are.
+void FillFadeReference(FadeTable& fadeTable);
+void FadeOut(Machine& m, PlayerState& p);
+void FadeIn(Machine& m, PlayerState& p);
 
 }  // namespace glowtype

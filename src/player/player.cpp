@@ -44,17 +44,17 @@ struct PlayState {
 // as Normal, so a damaged attribute cannot move the bands off the grid.
 int RowsOf(const MessageLine& line) { return line.attr[kHeight] == 2 ? 2 : 1; }
 
-int MasterScreenColor(const Glowtype& g) { return g.message.master().attr[kScreenColor]; }
+int MasterScreenColor(const MessageBuffer& message) { return message.master().attr[kScreenColor]; }
 
-void FillScreen(Glowtype& g, int color) { FillBox(g.m, 0, 0, 639, 479, color); }
+void FillScreen(Machine& m, int color) { FillBox(m, 0, 0, 639, 479, color); }
 
 // The ordinary steps return false when a key took the stop path.
 class RowPlayer {
  public:
-  RowPlayer(Glowtype& g, PlayState& s) : g_(g), s_(s) {}
+  RowPlayer(Machine& m, PlayerState& p, MessageBuffer& message, PlayState& s) : m_(m), p_(p), message_(message), s_(s) {}
 
   bool playRow(int r) {
-    MessageLine& line = g_.message[r];
+    MessageLine& line = message_[r];
     if (line.isCommand()) {
       const char command = line.text.size() >= 3 ? UpperCase(line.text.substr(2, 1))[0] : '\0';
       if (command == 'F') {
@@ -71,13 +71,13 @@ class RowPlayer {
  private:
   void fade(const MessageLine& line) {
     if (CommandValue(line.text, 4, 1) == 1) {
-      if (g_.screenVisible == 0) {
-        FadeIn(g_);
-        g_.screenVisible = 1;
+      if (p_.screenVisible == 0) {
+        FadeIn(m_, p_);
+        p_.screenVisible = 1;
       }
-    } else if (g_.screenVisible == 1) {
-      FadeOut(g_);
-      g_.screenVisible = 0;
+    } else if (p_.screenVisible == 1) {
+      FadeOut(m_, p_);
+      p_.screenVisible = 0;
     }
   }
 
@@ -85,7 +85,7 @@ class RowPlayer {
     const char letter = line.text.size() >= 4 ? UpperCase(line.text.substr(3, 1))[0] : '\0';
     // An integer colour, as the wipe takes it ("9E9" would not be one).
     const int color = static_cast<int>(RoundHalfEven(std::clamp(CommandValue(line.text, 5, 3), -32768.0, 32767.0)));
-    RunWipe(g_, letter, color);
+    RunWipe(m_, letter, color);
     s_.lineY = 0;
     s_.releaseTitles();
     s_.cancelBlink();
@@ -99,22 +99,21 @@ class RowPlayer {
     s_.lineY = 0;
     s_.releaseTitles();
     s_.cancelBlink();
-    if (RunEffect(g_, code, static_cast<int32_t>(RoundHalfEven(seconds))) == EffectEnd::Stopped) return false;
+    if (RunEffect(m_, p_, code, static_cast<int32_t>(RoundHalfEven(seconds))) == EffectEnd::Stopped) return false;
     if (!keyTest()) return false;
-    RestorePlayerPalette(g_);
-    FillScreen(g_, 0);
+    RestorePlayerPalette(m_, p_);
+    FillScreen(m_, 0);
     return true;
   }
 
   void loadFont(int font) {
     if (font == s_.loadedFont) return;
-    g_.fontNumber = font;
-    LoadFont(g_);
+    LoadFontFile(m_.files, font, p_.strokeFont);
     s_.loadedFont = font;
   }
 
   bool ordinaryRow(int r) {
-    MessageLine& line = g_.message[r];
+    MessageLine& line = message_[r];
     if (line.attr[kFont] == 0) line.attr[kFont] = 1;
     loadFont(line.attr[kFont]);
     const int rows = RowsOf(line);
@@ -125,7 +124,7 @@ class RowPlayer {
       s_.topRows = rows;
       s_.lineY = 0;
       const int bottom = s_.bottomHeld ? 479 - 48 * s_.bottomRows : 479;
-      FillBox(g_.m, 0, 48 * rows, 639, bottom, screenColor);
+      FillBox(m_, 0, 48 * rows, 639, bottom, screenColor);
       s_.cancelBlink();
       return drawLine(line);
     }
@@ -134,7 +133,7 @@ class RowPlayer {
       s_.bottomRows = rows;
       s_.lineY = 480 - 48 * rows;
       const int top = s_.topHeld ? 48 * s_.topRows : 0;
-      FillBox(g_.m, 0, top, 639, 479 - 48 * rows, screenColor);
+      FillBox(m_, 0, top, 639, 479 - 48 * rows, screenColor);
       s_.cancelBlink();
       s_.returnAfterBottom = true;
       return drawLine(line);
@@ -156,23 +155,23 @@ class RowPlayer {
 
   void clearScreen(int r) {
     s_.cancelBlink();
-    const int color = MasterScreenColor(g_);
-    if (g_.message[r - 1].attr[kClearLine] == 1) {
-      FillScreen(g_, color);
+    const int color = MasterScreenColor(message_);
+    if (message_[r - 1].attr[kClearLine] == 1) {
+      FillScreen(m_, color);
       s_.lineY = 0;
       s_.releaseTitles();
     } else if (!s_.topHeld && !s_.bottomHeld) {
-      FillScreen(g_, color);
+      FillScreen(m_, color);
       s_.lineY = 0;
     } else if (!s_.topHeld) {
       // One row into the bottom title, as the program always did.
-      FillBox(g_.m, 0, 0, 639, 480 - 48 * s_.bottomRows, color);
+      FillBox(m_, 0, 0, 639, 480 - 48 * s_.bottomRows, color);
       s_.lineY = 0;
     } else if (!s_.bottomHeld) {
-      FillBox(g_.m, 0, 48 * s_.topRows, 639, 479, color);
+      FillBox(m_, 0, 48 * s_.topRows, 639, 479, color);
       s_.lineY = 48 * s_.topRows;
     } else {
-      FillBox(g_.m, 0, 48 * s_.topRows, 639, 480 - 48 * s_.bottomRows, color);
+      FillBox(m_, 0, 48 * s_.topRows, 639, 480 - 48 * s_.bottomRows, color);
       s_.lineY = 48 * s_.topRows;
     }
   }
@@ -180,7 +179,7 @@ class RowPlayer {
   bool pause(int seconds) {
     if (s_.blinkActive) return blink(seconds);
     for (int i = 0; i < seconds * 100; ++i) {
-      RetraceWait(g_.m, 10);
+      RetraceWait(m_, 10);
       if (!keyTest()) return false;
     }
     return true;
@@ -189,25 +188,25 @@ class RowPlayer {
   // The blinking line is redrawn alternately in its screen colour (which
   // erases the strokes) and its text colour until the pause is over.
   bool blink(int seconds) {
-    const MessageLine& line = g_.message[s_.blinkRow];
+    const MessageLine& line = message_[s_.blinkRow];
     loadFont(line.attr[kFont]);
-    const double start = Timer(g_.m);
-    double now = Timer(g_.m);
+    const double start = Timer(m_);
+    double now = Timer(m_);
     while (now <= start + seconds) {
-      if (g_.player.blinkHidden) {
-        GraphColor(g_.m, line.attr[kScreenColor], line.attr[kScreenColor]);
-        g_.player.blinkHidden = false;
+      if (p_.memory.blinkHidden) {
+        GraphColor(m_, line.attr[kScreenColor], line.attr[kScreenColor]);
+        p_.memory.blinkHidden = false;
       } else {
-        GraphColor(g_.m, line.attr[kTextColor], line.attr[kScreenColor]);
-        g_.player.blinkHidden = true;
+        GraphColor(m_, line.attr[kTextColor], line.attr[kScreenColor]);
+        p_.memory.blinkHidden = true;
       }
       if (!drawCharacters(line, s_.blinkY, 0, true)) return false;
-      now = Timer(g_.m);
+      now = Timer(m_);
       if (now < start) break;  // midnight passed
-      RetraceWait(g_.m, 300);
+      RetraceWait(m_, 300);
     }
     // The line always ends visible.
-    GraphColor(g_.m, line.attr[kTextColor], line.attr[kScreenColor]);
+    GraphColor(m_, line.attr[kTextColor], line.attr[kScreenColor]);
     drawCharacters(line, s_.blinkY, 0, false);
     return true;
   }
@@ -217,7 +216,7 @@ class RowPlayer {
     if (!step.scrolls) return;
     const int top = s_.topHeld ? 3 * s_.topRows : 0;
     for (int i = 0; i < step.calls; ++i)
-      ScrollWindow(g_.m, step.rowsPerCall, 17 * line.attr[kScreenColor], top, 0, step.bottomTextRow, 79);
+      ScrollWindow(m_, step.rowsPerCall, 17 * line.attr[kScreenColor], top, 0, step.bottomTextRow, 79);
     s_.lineY = step.newLineY;
     s_.blinkY -= step.blinkShift;
     if (s_.blinkY < (s_.topHeld ? 48 * s_.topRows : 0)) s_.cancelBlink();
@@ -232,24 +231,24 @@ class RowPlayer {
     hooks.beforeChar = [&] { return keyTest(); };
     hooks.afterChar = [&] {
       if (!keyTest()) return false;
-      if (delayUnits > 0) RetraceWait(g_.m, delayUnits);
+      if (delayUnits > 0) RetraceWait(m_, delayUnits);
       return true;
     };
-    return DrawTextRun(g_.m, g_.strokeFont, line.text, line.attr[kFirstChar], line.attr[kLastChar],
+    return DrawTextRun(m_, p_.strokeFont, line.text, line.attr[kFirstChar], line.attr[kLastChar],
                        line.attr[kFirstPixel], originY, rows, keyTests ? &hooks : nullptr);
   }
 
   bool drawLine(const MessageLine& line) {
     const int y = s_.lineY;
     const int rows = RowsOf(line);
-    FillBox(g_.m, 0, y, 639, y + 48 * rows - 1, line.attr[kScreenColor]);
+    FillBox(m_, 0, y, 639, y + 48 * rows - 1, line.attr[kScreenColor]);
     if (line.attr[kUnderline] == 1) {
       if (rows == 1)
-        FillBox(g_.m, line.attr[kFirstPixel], y + 38, line.attr[kUnderlineEnd], y + 40, line.attr[kTextColor]);
+        FillBox(m_, line.attr[kFirstPixel], y + 38, line.attr[kUnderlineEnd], y + 40, line.attr[kTextColor]);
       else
-        FillBox(g_.m, line.attr[kFirstPixel], y + 74, line.attr[kUnderlineEnd], y + 77, line.attr[kTextColor]);
+        FillBox(m_, line.attr[kFirstPixel], y + 74, line.attr[kUnderlineEnd], y + 77, line.attr[kTextColor]);
     }
-    GraphColor(g_.m, line.attr[kTextColor], line.attr[kScreenColor]);
+    GraphColor(m_, line.attr[kTextColor], line.attr[kScreenColor]);
     if (!drawCharacters(line, y, std::max(0, (line.attr[kSpeed] - 1) * 55), true)) return false;
     s_.lineY = y + 48 * rows;
     if (!keyTest()) return false;
@@ -263,37 +262,42 @@ class RowPlayer {
   // False when a key was waiting: it has been dropped and the stop path
   // taken.
   bool keyTest() {
-    if (!TakeStopKey(g_)) return true;
-    PlayerStopPath(g_);
+    if (!TakeStopKey(m_)) return true;
+    PlayerStopPath(m_, p_);
     return false;
   }
 
-  Glowtype& g_;
+  Machine& m_;
+  PlayerState& p_;
+  MessageBuffer& message_;
   PlayState& s_;
 };
 
 }  // namespace
 
-void RestorePlayerPalette(Glowtype& g) {
-  RestoreDefaultPalette(g.m);
-  g.screenVisible = 1;
+void RestorePlayerPalette(Machine& m, PlayerState& p) {
+  RestoreDefaultPalette(m);
+  p.screenVisible = 1;
 }
 
-void PlayerStopPath(Glowtype& g) {
-  g.m.screen.ensureGraphicsMode();
-  RestorePlayerPalette(g);
-  FillScreen(g, 0);
+void PlayerStopPath(Machine& m, PlayerState& p) {
+  m.screen.ensureGraphicsMode();
+  RestorePlayerPalette(m, p);
+  FillScreen(m, 0);
 }
 
-PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode) { return PlayMessage(g, lastRow, showMode, {}); }
+PlayEnd PlayMessage(Machine& m, PlayerState& p, MessageBuffer& message, int lastRow, int showMode) {
+  return PlayMessage(m, p, message, lastRow, showMode, {});
+}
 
-PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<void()>& beforeEndClear) {
+PlayEnd PlayMessage(Machine& m, PlayerState& p, MessageBuffer& message, int lastRow, int showMode,
+                    const std::function<void()>& beforeEndClear) {
   (void)showMode;  // both modes play the same way; the caller decides what follows
   PlayState state;
-  RestorePlayerPalette(g);
-  FillScreen(g, g.message[kFirstLineRow].isCommand() ? 0 : MasterScreenColor(g));
+  RestorePlayerPalette(m, p);
+  FillScreen(m, message[kFirstLineRow].isCommand() ? 0 : MasterScreenColor(message));
 
-  RowPlayer player(g, state);
+  RowPlayer player(m, p, message, state);
   const int last = std::min(lastRow, kLastLineRow);
   for (int r = kFirstLineRow; r <= last; ++r)
     if (!player.playRow(r)) return PlayEnd::Stopped;
@@ -301,11 +305,11 @@ PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<
 
   state.lineY = 0;
   state.releaseTitles();
-  FillScreen(g, 0);
-  RestorePlayerPalette(g);
+  FillScreen(m, 0);
+  RestorePlayerPalette(m, p);
   // A message with nothing to draw must still be stoppable.
-  if (TakeStopKey(g)) {
-    PlayerStopPath(g);
+  if (TakeStopKey(m)) {
+    PlayerStopPath(m, p);
     return PlayEnd::Stopped;
   }
   return PlayEnd::EndOfMessage;

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-#include "frame/state.h"
+#include "message/message_buffer.h"
+#include "player/player_state.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -16,19 +18,20 @@ enum class PlayEnd {
 // showMode 1: inside a QuickShow; 0: test play from the editor. Plays the
 // message once and says how it ended; the caller decides what follows (the
 // editor plays it again, the show goes on to its next step).
-PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode);
+PlayEnd PlayMessage(Machine& m, PlayerState& p, MessageBuffer& message, int lastRow, int showMode);
 // The same, and when the message plays to its end, beforeEndClear is
 // called with the screen as the last line left it, just before the
 // end-of-message clear (the still picture of a message).
-PlayEnd PlayMessage(Glowtype& g, int lastRow, int showMode, const std::function<void()>& beforeEndClear);
+PlayEnd PlayMessage(Machine& m, PlayerState& p, MessageBuffer& message, int lastRow, int showMode,
+                    const std::function<void()>& beforeEndClear);
 
 // The default palette back, and the screen counted as shown again (after
 // a fade took it away).
-void RestorePlayerPalette(Glowtype& g);
+void RestorePlayerPalette(Machine& m, PlayerState& p);
 
 // The stop path: the pressed key has been dropped already; ensures the
 // graphics mode, restores the default palette, screenVisible = 1, fills
 // the screen with colour 0.
-void PlayerStopPath(Glowtype& g);
+void PlayerStopPath(Machine& m, PlayerState& p);
 
 }  // namespace glowtype

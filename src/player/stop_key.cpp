@@ -4,6 +4,6 @@
 
 namespace glowtype {
 
-bool TakeStopKey(Glowtype& g) { return !ReadKey(g.m).empty(); }
+bool TakeStopKey(Machine& m) { return !ReadKey(m).empty(); }
 
 }  // namespace glowtype

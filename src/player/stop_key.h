@@ -2,11 +2,11 @@
 // caller then leaves by the stop path.
 #pragma once
 
-#include "frame/state.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
 // True when a key was waiting (it has been taken from the keyboard).
-bool TakeStopKey(Glowtype& g);
+bool TakeStopKey(Machine& m);
 
 }  // namespace glowtype

@@ -7,7 +7,7 @@ namespace glowtype {
 
 namespace {
 
-int RandomUpTo(Glowtype& g, int top) { return static_cast<int>(RoundHalfEven(g.m.random.next() * top)); }
+int RandomUpTo(Random& random, int top) { return static_cast<int>(RoundHalfEven(random.next() * top)); }
 
 // A coordinate that would leave 0..limit turns round and stays put for
 // this step.
@@ -21,12 +21,12 @@ void Move(int& coordinate, int& velocity, int limit) {
 
 }  // namespace
 
-TwisterRun StartTwister(Glowtype& g) {
+TwisterRun StartTwister(Random& random) {
   TwisterRun run;
-  run.p.x = RandomUpTo(g, 320);
-  run.p.y = RandomUpTo(g, 200);
-  run.q.x = RandomUpTo(g, 320);
-  run.q.y = RandomUpTo(g, 200);
+  run.p.x = RandomUpTo(random, 320);
+  run.p.y = RandomUpTo(random, 200);
+  run.q.x = RandomUpTo(random, 320);
+  run.q.y = RandomUpTo(random, 200);
   run.p.dx = 6;
   run.p.dy = 5;
   run.q.dx = 7;
@@ -34,18 +34,17 @@ TwisterRun StartTwister(Glowtype& g) {
   return run;
 }
 
-void TwisterStep(Glowtype& g, TwisterRun& run) {
-  TwisterMemory& t = g.player.twister;
+void TwisterStep(Machine& m, TwisterMemory& t, TwisterRun& run) {
   if (++t.stepCounter > 55) {
     t.stepCounter = 1;
     run.color = run.color == 16 ? 1 : run.color + 1;
   }
-  DrawLine(g.m, run.p.x, run.p.y, run.q.x, run.q.y, run.color);
+  DrawLine(m, run.p.x, run.p.y, run.q.x, run.q.y, run.color);
   t.ringPosition = (t.ringPosition + 1) % kTwisterRing;
   std::array<int, 4>& slot = run.ring[t.ringPosition];
   if (++t.count > kTwisterRing) {
     t.count = kTwisterRing;
-    DrawLine(g.m, slot[0], slot[1], slot[2], slot[3], 0);
+    DrawLine(m, slot[0], slot[1], slot[2], slot[3], 0);
   }
   slot = {run.p.x, run.p.y, run.q.x, run.q.y};
   Move(run.p.x, run.p.dx, 639);

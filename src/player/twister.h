@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "frame/state.h"
+#include "player/player_memory.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -21,10 +22,10 @@ struct TwisterRun {
 };
 
 // The start of a run: colour 1, the ring cleared, two random points. The
-// step counter, ring position and count carry on in g.player.twister.
-TwisterRun StartTwister(Glowtype& g);
+// step counter, ring position and count carry on in the TwisterMemory.
+TwisterRun StartTwister(Random& random);
 // Draws the next segment (erasing the oldest once 250 are up) and moves
 // the points.
-void TwisterStep(Glowtype& g, TwisterRun& run);
+void TwisterStep(Machine& m, TwisterMemory& t, TwisterRun& run);
 
 }  // namespace glowtype

@@ -89,17 +89,17 @@ void WipeCenterToEdges(Machine& m, int k) {
 
 }  // namespace
 
-void RunWipe(Glowtype& g, char letter, int color) {
+void RunWipe(Machine& m, char letter, int color) {
   // The primitives draw a colour above 15 as 15.
   const int k = color;
   switch (letter) {
-    case 'A': WipeLeftRightAndBack(g.m, k); break;
-    case 'B': WipeTopLeftToBottomRight(g.m, k); break;
-    case 'C': WipeBoxCenterAndBack(g.m, k); break;
-    case 'D': WipeColoredLines(g.m, k); break;
-    case 'E': WipeRandomBoxes(g.m, k); break;
-    case 'F': WipeSpiral(g.m, k); break;
-    case 'G': WipeCenterToEdges(g.m, k); break;
+    case 'A': WipeLeftRightAndBack(m, k); break;
+    case 'B': WipeTopLeftToBottomRight(m, k); break;
+    case 'C': WipeBoxCenterAndBack(m, k); break;
+    case 'D': WipeColoredLines(m, k); break;
+    case 'E': WipeRandomBoxes(m, k); break;
+    case 'F': WipeSpiral(m, k); break;
+    case 'G': WipeCenterToEdges(m, k); break;
     default: break;
   }
 }

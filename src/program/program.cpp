@@ -73,8 +73,7 @@ std::optional<int> DispatchMenuChoice(Glowtype& g) {
     GraphColor(m, 15, 0);
     return 0;
   }
-  LoadInterfaceFont(g);
-  g.fontNumber = 1;  // each screen loads its stroke font when it needs one
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
   FillBox(m, 0, 0, 639, 479, 0);
   switch (g.menuChoice) {
     case 1:
@@ -104,10 +103,9 @@ std::optional<int> RunMenuChoice(Glowtype& g) {
 // Step 6 of that show (or the main menu when the screen was black), from
 // where the menu program's screens all work.
 void SignShowThenSteps(Glowtype& g, SignSession& session) {
-  g.fontNumber = 1;
   if (RunSignShow(g, session) == SignShowEnd::StoppedOnBlank) throw ReturnToMainMenu{};
   g.menuChoice = 1;
-  LoadInterfaceFont(g);
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
   RunShowSteps(g, ShowStep::Step6);
 }
 

@@ -9,30 +9,32 @@
 
 namespace glowtype {
 
-bool RunIntermission(Glowtype& g) { return RunIntermissionFor(g, IntermissionSeconds(g.show)); }
+bool RunIntermission(Machine& m, PlayerState& p, const ShowSettings& s) {
+  return RunIntermissionFor(m, p, s, IntermissionSeconds(s));
+}
 
-bool RunIntermissionFor(Glowtype& g, int32_t seconds) {
+bool RunIntermissionFor(Machine& m, PlayerState& p, const ShowSettings& s, int32_t seconds) {
   if (seconds <= 0) return true;
-  if (g.show.intermissionType == 9) {
+  if (s.intermissionType == 9) {
     // "Picture": the title picture stays on the screen for the delay.
-    RunPicture(g.m.screen, g.m.files, "vgaintro.exe /vga /w00 /dis");
-    if (HoldUnlessKey(g.m, seconds)) return true;
-    PlayerStopPath(g);
+    RunPicture(m.screen, m.files, "vgaintro.exe /vga /w00 /dis");
+    if (HoldUnlessKey(m, seconds)) return true;
+    PlayerStopPath(m, p);
     return false;
   }
-  return RunEffect(g, g.show.intermissionType, seconds) == EffectEnd::TimeUp;
+  return RunEffect(m, p, s.intermissionType, seconds) == EffectEnd::TimeUp;
 }
 
-void ClearShowScreen(Glowtype& g) {
-  g.m.screen.ensureGraphicsMode();
-  FillBox(g.m, 0, 0, 639, 479, 0);
-  RestorePlayerPalette(g);
+void ClearShowScreen(Machine& m, PlayerState& p) {
+  m.screen.ensureGraphicsMode();
+  FillBox(m, 0, 0, 639, 479, 0);
+  RestorePlayerPalette(m, p);
 }
 
-PlayEnd PlayShowMessage(Glowtype& g, const std::string& name) {
-  return PlayMessage(g, ReadShowMessage(g, name), 1);
+PlayEnd PlayShowMessage(Machine& m, PlayerState& p, MessageBuffer& message, const std::string& name) {
+  return PlayMessage(m, p, message, ReadShowMessage(m.files, name, message), 1);
 }
 
-void RunShow(Glowtype& g) { RunShowLoop(g); }
+void RunShow(Glowtype& g) { RunShowLoop(g.m, g, g, g.message, g); }
 
 }  // namespace glowtype

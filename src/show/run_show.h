@@ -8,7 +8,9 @@
 
 #include "frame/state.h"
 #include "player/player.h"
+#include "player/player_state.h"
 #include "show/show_cursor.h"
+#include "show/show_settings.h"
 
 namespace glowtype {
 
@@ -18,15 +20,15 @@ void RunShow(Glowtype& g);
 // mode, the screen filled with colour 0, the default palette.
 // PlayShowMessage: reads the message as the show reads it and plays it
 // from there to its end (a DiskError when it cannot be read).
-void ClearShowScreen(Glowtype& g);
-PlayEnd PlayShowMessage(Glowtype& g, const std::string& name);
+void ClearShowScreen(Machine& m, PlayerState& p);
+PlayEnd PlayShowMessage(Machine& m, PlayerState& p, MessageBuffer& message, const std::string& name);
 
 // The intermission after a message: RunEffect of the settings' type for
 // the delay, or the picture intermission (type 9). Returns false when a
 // key stopped it (the stop path has been taken).
-bool RunIntermission(Glowtype& g);
+bool RunIntermission(Machine& m, PlayerState& p, const ShowSettings& s);
 // The same intermission for the given time instead of the settings' delay.
-bool RunIntermissionFor(Glowtype& g, int32_t seconds);
+bool RunIntermissionFor(Machine& m, PlayerState& p, const ShowSettings& s, int32_t seconds);
 inline int32_t IntermissionSeconds(const ShowSettings& s) { return s.delayMinutes * 60 + s.delaySeconds; }
 
 

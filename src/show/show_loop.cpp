@@ -32,13 +32,14 @@ struct Chosen {
   int lastRow;
 };
 
-std::optional<Chosen> ChooseAndRead(Glowtype& g, const ShowLoopHooks& hooks, const ShowCursor& cursor) {
-  std::vector<bool> unreadable(static_cast<size_t>(std::max<int>(g.show.messageCount, 0)) + 1, false);
+std::optional<Chosen> ChooseAndRead(Machine& m, const ShowState& s, MessageBuffer& message, const ShowLoopHooks& hooks,
+                                    const ShowCursor& cursor) {
+  std::vector<bool> unreadable(static_cast<size_t>(std::max<int>(s.show.messageCount, 0)) + 1, false);
   for (;;) {
-    const int p = NextShowPosition(g.show, cursor.position, g.m.random, unreadable);
+    const int p = NextShowPosition(s.show, cursor.position, m.random, unreadable);
     if (p == 0) return std::nullopt;
-    const std::string& name = g.showList[p];
-    const std::optional<int> lastRow = hooks.read ? hooks.read(name) : ReadShowMessage(g, name);
+    const std::string& name = s.showList[p];
+    const std::optional<int> lastRow = hooks.read ? hooks.read(name) : ReadShowMessage(m.files, name, message);
     if (lastRow) return Chosen{p, *lastRow};
     unreadable[p] = true;
   }
@@ -46,40 +47,42 @@ std::optional<Chosen> ChooseAndRead(Glowtype& g, const ShowLoopHooks& hooks, con
 
 }  // namespace
 
-int ReadShowMessage(Glowtype& g, const std::string& name) {
-  g.message.clear();
-  return readMessageForPlayer(g.m.files, name, g.message);
+int ReadShowMessage(Files& files, const std::string& name, MessageBuffer& message) {
+  message.clear();
+  return readMessageForPlayer(files, name, message);
 }
 
-ShowLoopEnd RunShowLoop(Glowtype& g, const ShowLoopHooks& hooks) {
-  Playing playing(g.showPlaying);
-  ShowCursor cursor = StartShow(Timer(g.m));
+ShowLoopEnd RunShowLoop(Machine& m, PlayerState& p, const ShowState& s, MessageBuffer& message, Activity& activity,
+                        const ShowLoopHooks& hooks) {
+  Playing playing(activity.showPlaying);
+  ShowCursor cursor = StartShow(Timer(m));
   int32_t intermissionLeft = 0;
   for (;;) {
-    // Between two messages (an intermission counts as between).
+    // Between two messages (an intermission counts as between). A refresh
+    // may put another show into `s`.
     switch (hooks.refresh ? hooks.refresh() : Between::Go) {
       case Between::Go: break;
       case Between::NewShow:
-        cursor = StartShow(Timer(g.m));
+        cursor = StartShow(Timer(m));
         intermissionLeft = 0;
         break;
       case Between::Stop: return ShowLoopEnd::StoppedOnBlank;
     }
     if (intermissionLeft > 0) {
       const int32_t part = hooks.intermissionPart ? hooks.intermissionPart(intermissionLeft) : intermissionLeft;
-      if (!RunIntermissionFor(g, part)) return ShowLoopEnd::StoppedInShow;
+      if (!RunIntermissionFor(m, p, s.show, part)) return ShowLoopEnd::StoppedInShow;
       intermissionLeft -= part;
       continue;
     }
 
-    ClearShowScreen(g);
-    const double now = g.show.repeatMode == Repeat::Timed ? Timer(g.m) : 0;
-    if (TakeTurn(g.show, cursor, now) == Turn::Over) {
+    ClearShowScreen(m, p);
+    const double now = s.show.repeatMode == Repeat::Timed ? Timer(m) : 0;
+    if (TakeTurn(s.show, cursor, now) == Turn::Over) {
       if (!hooks.over || !hooks.over()) return ShowLoopEnd::Over;
       BeginAgain(cursor, now);
     }
 
-    const std::optional<Chosen> chosen = ChooseAndRead(g, hooks, cursor);
+    const std::optional<Chosen> chosen = ChooseAndRead(m, s, message, hooks, cursor);
     if (!chosen) {
       if (!hooks.nothingReadable) return ShowLoopEnd::Over;
       if (!hooks.nothingReadable()) return ShowLoopEnd::StoppedOnBlank;
@@ -87,8 +90,8 @@ ShowLoopEnd RunShowLoop(Glowtype& g, const ShowLoopHooks& hooks) {
     }
     cursor.position = chosen->position;
     if (hooks.started) hooks.started(chosen->position);
-    if (PlayMessage(g, chosen->lastRow, 1) == PlayEnd::Stopped) return ShowLoopEnd::StoppedInShow;
-    intermissionLeft = IntermissionSeconds(g.show);
+    if (PlayMessage(m, p, message, chosen->lastRow, 1) == PlayEnd::Stopped) return ShowLoopEnd::StoppedInShow;
+    intermissionLeft = IntermissionSeconds(s.show);
   }
 }
 

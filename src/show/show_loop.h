@@ -9,20 +9,25 @@
 #include <optional>
 #include <string>
 
-#include "frame/state.h"
+#include "frame/activity.h"
+#include "message/message_buffer.h"
+#include "platform/files.h"
+#include "player/player_state.h"
+#include "show/show_settings.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
 enum class Between {
   Go,       // the show in force plays on
-  NewShow,  // another show was put in g.show / g.showList: it starts from its beginning
+  NewShow,  // another show was put in the ShowState: it starts from its beginning
   Stop,     // a key came (the screen was black): the loop ends
 };
 
 struct ShowLoopHooks {
   // Before every turn and between the parts of an intermission. Empty: Go.
   std::function<Between()> refresh;
-  // Reads the named message into g.message and gives its lastRow, or
+  // Reads the named message into the message buffer and gives its lastRow, or
   // nullopt when it cannot be read (another one is then chosen). Empty:
   // ReadShowMessage, which lets a DiskError pass.
   std::function<std::optional<int>(const std::string& name)> read;
@@ -46,12 +51,13 @@ enum class ShowLoopEnd {
   StoppedOnBlank,  // a key came while the screen was black
 };
 
-// Runs the show of g.show and g.showList. g.showPlaying is true while it
-// runs.
-ShowLoopEnd RunShowLoop(Glowtype& g, const ShowLoopHooks& hooks = {});
+// Runs the show in `show`, playing each message from `message`;
+// activity.showPlaying is true while it runs.
+ShowLoopEnd RunShowLoop(Machine& m, PlayerState& p, const ShowState& show, MessageBuffer& message, Activity& activity,
+                        const ShowLoopHooks& hooks = {});
 
-// Reads a message as the show reads it into g.message and gives its
+// Reads a message into the buffer as the show reads it and gives its
 // lastRow (a DiskError when it cannot be read).
-int ReadShowMessage(Glowtype& g, const std::string& name);
+int ReadShowMessage(Files& files, const std::string& name, MessageBuffer& message);
 
 }  // namespace glowtype

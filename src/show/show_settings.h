@@ -28,4 +28,10 @@ struct ShowSettings {
 // ShowList(1..messageCount): bare names without ".MES"; element 0 unused.
 using ShowList = std::vector<std::string>;
 
+// The show in force: its settings and its list.
+struct ShowState {
+  ShowSettings show;
+  ShowList showList;
+};
+
 }  // namespace glowtype

@@ -21,7 +21,7 @@ namespace {
 // step's text table drawn.
 void ClearStepArea(Glowtype& g, int table) {
   FillBox(g.m, 0, 72, 639, 479, 0);
-  LoadStepTexts(g, table);
+  LoadStepTexts(g.m, g.interfaceFont, table);
 }
 
 // A number in its printed form (a leading blank), right-aligned to end at

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/state.h"
+#include "frame/activity.h"
 #include "platform/host.h"
 
 namespace glowtype {
@@ -21,10 +21,10 @@ class IdleWatchHost : public Host {
   // resumeAfterMinutes 0: never.
   IdleWatchHost(Host& inner, int resumeAfterMinutes) : inner_(inner), limitSeconds_(resumeAfterMinutes * 60.0) {}
 
-  // The program state whose screens are watched; nullptr stops watching
-  // (the sign's own show, its black screens and its disk-error screen).
-  void watch(const Glowtype* g) {
-    watched_ = g;
+  // What the watched screens are doing; nullptr stops watching (the
+  // sign's own show, its black screens and its disk-error screen).
+  void watch(const Activity* activity) {
+    watched_ = activity;
     since_ = -1;
   }
 
@@ -45,7 +45,7 @@ class IdleWatchHost : public Host {
 
   Host& inner_;
   double limitSeconds_;
-  const Glowtype* watched_ = nullptr;
+  const Activity* watched_ = nullptr;
   double since_ = -1;  // timer() when the quiet began; -1: not yet looked
   int polls_ = 0;
 };

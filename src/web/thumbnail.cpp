@@ -3,11 +3,10 @@
 #include <array>
 #include <memory>
 
-#include "frame/state.h"
-#include "frame/title_menu.h"
 #include "platform/files.h"
 #include "platform/png.h"
 #include "platform/sim/sim_host.h"
+#include "player/effects.h"
 #include "player/player.h"
 
 namespace glowtype {
@@ -59,12 +58,12 @@ PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const Thumbnail
   Files files(source.folder, source.dataDir);
   Machine machine(*host, files);
   machine.random.seed(host->randomSeed());
-  auto g = std::make_unique<Glowtype>(machine);
-  FillFadeReference(g->fadeTable);
-  g->message = message;
+  auto player = std::make_unique<PlayerState>();
+  FillFadeReference(player->fadeTable);
+  auto played = std::make_unique<MessageBuffer>(message);
   PlayedToEnd out;
   try {
-    PlayMessage(*g, lastRow, 1, [&] { out.still = std::make_unique<Screen>(host->screen()); });
+    PlayMessage(machine, *player, *played, lastRow, 1, [&] { out.still = std::make_unique<Screen>(host->screen()); });
   } catch (const HostShutdown&) {
   }
   out.last = host->screen();

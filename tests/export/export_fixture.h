@@ -100,10 +100,10 @@ inline std::vector<std::string> CaptureMessage(const std::string& dir, const std
   Machine m(*host, files);
   m.random.seed(host->randomSeed());
   auto g = std::make_unique<Glowtype>(m);
-  LoadInterfaceFont(*g);
+  LoadInterfaceFont(g->m.files, g->interfaceFont);
   for (int r = 0; r < rounds; ++r) {
-    ClearShowScreen(*g);
-    PlayShowMessage(*g, name);
+    ClearShowScreen(g->m, *g);
+    PlayShowMessage(g->m, *g, g->message, name);
   }
   // The end screen stays: the captures after the message's end.
   while (!host->scriptDone()) host->waitDisplayCycles(32);

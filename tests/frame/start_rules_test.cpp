@@ -8,6 +8,7 @@
 #include "frame/title_animation.h"
 #include "frame/title_menu.h"
 #include "platform/screen.h"
+#include "player/effects.h"
 #include "toolkit/keys.h"
 
 namespace glowtype {

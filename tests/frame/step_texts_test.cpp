@@ -63,7 +63,7 @@ class StepTexts : public ::testing::Test {
     m.screen.pixels.fill(0);
     char place[9];
     std::snprintf(place, sizeof place, "%03d%03d15", x, y);
-    DrawStepTexts(g, {text + place});
+    DrawStepTexts(g.m, g.interfaceFont, {text + place});
     return Lit();
   }
   int Advance(const std::string& text) const {
@@ -92,7 +92,7 @@ InterfaceFont DotFont() {
 
 TEST_F(StepTexts, ARecordDrawsItsTextFromTheTopRowBelowItsY) {
   g.interfaceFont = DotFont();
-  DrawStepTexts(g, {"Step 2:08009514"});
+  DrawStepTexts(g.m, g.interfaceFont, {"Step 2:08009514"});
   std::vector<std::pair<int, int>> lit = Lit();
   ASSERT_EQ(lit.size(), 7u);
   for (size_t i = 0; i < lit.size(); ++i) {
@@ -103,8 +103,8 @@ TEST_F(StepTexts, ARecordDrawsItsTextFromTheTopRowBelowItsY) {
 }
 
 TEST_F(StepTexts, TheShippedFontDrawsStepTwoInYellowInsideItsRows) {
-  LoadInterfaceFont(g);
-  DrawStepTexts(g, {"Step 2:08009514"});
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
+  DrawStepTexts(g.m, g.interfaceFont, {"Step 2:08009514"});
   std::vector<std::pair<int, int>> lit = Lit();
   ASSERT_FALSE(lit.empty());
   for (auto [x, y] : lit) {
@@ -119,7 +119,7 @@ TEST_F(StepTexts, TheShippedFontDrawsStepTwoInYellowInsideItsRows) {
 TEST_F(StepTexts, TextIsTransparent) {
   g.interfaceFont = DotFont();
   FillBox(m, 0, 0, 639, 479, 4);
-  DrawStepTexts(g, {"ab01002003"});
+  DrawStepTexts(g.m, g.interfaceFont, {"ab01002003"});
   EXPECT_EQ(m.screen.at(10, 21), 3);
   EXPECT_EQ(m.screen.at(11, 21), 4);
   EXPECT_EQ(m.screen.at(18, 21), 3);
@@ -132,7 +132,7 @@ TEST_F(StepTexts, ThirtyRecordsWithoutAnEndAreAllReadAndDrawn) {
   for (int i = 0; i < 31; ++i) table.push_back("a" + std::to_string(100 + 10 * i) + "10015");
   std::vector<std::string> read = ReadStepRecords(table);
   ASSERT_EQ(read.size(), 30u);
-  DrawStepTexts(g, read);
+  DrawStepTexts(g.m, g.interfaceFont, read);
   EXPECT_EQ(Lit().size(), 30u);
   EXPECT_EQ(m.screen.at(390, 101), 15);  // the 30th
   EXPECT_EQ(m.screen.at(400, 101), 0);   // the 31st is not read
@@ -142,7 +142,7 @@ TEST_F(StepTexts, ReadingStopsAfterTheEndRecordAndDrawingAtIt) {
   std::vector<std::string> read = ReadStepRecords({"a10010015", "X", "b20010015"});
   EXPECT_EQ(read, (std::vector<std::string>{"a10010015", "X"}));
   g.interfaceFont = DotFont();
-  DrawStepTexts(g, {"a10010015", "X", "b20010015"});
+  DrawStepTexts(g.m, g.interfaceFont, {"a10010015", "X", "b20010015"});
   EXPECT_EQ(Lit(), (std::vector<std::pair<int, int>>{{100, 101}}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(StepTexts, TheSevenTablesHoldTheirRecordsAndEnd) {
 }
 
 TEST_F(StepTexts, ARedrawnWordLandsExactlyOnItsPixels) {
-  LoadInterfaceFont(g);
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
   int pairs = 0;
   for (int t = 1; t <= 7; ++t) {
     std::vector<std::string> table = ReadStepRecords(StepTextTable(t));
@@ -196,7 +196,7 @@ TEST_F(StepTexts, ARedrawnWordLandsExactlyOnItsPixels) {
 }
 
 TEST_F(StepTexts, KeyNamesAfterBlanksStandOverTheColumnBelow) {
-  LoadInterfaceFont(g);
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
   // "F1" and 23 blanks put "F3" over "F4" of the next line.
   EXPECT_EQ(85 + Advance("F1" + std::string(23, ' ')), 354);
   EXPECT_EQ(75 + Advance("F1" + std::string(23, ' ')), 344);
@@ -205,7 +205,7 @@ TEST_F(StepTexts, KeyNamesAfterBlanksStandOverTheColumnBelow) {
 }
 
 TEST_F(StepTexts, EveryRecordStaysOnTheScreenAndOffTheNextOnItsLine) {
-  LoadInterfaceFont(g);
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
   for (int t = 1; t <= 7; ++t) {
     std::vector<std::string> table = ReadStepRecords(StepTextTable(t));
     table.pop_back();
@@ -236,16 +236,16 @@ TEST_F(StepTexts, EveryRecordStaysOnTheScreenAndOffTheNextOnItsLine) {
 TEST_F(StepTexts, TheInterfaceFontLoaderRefusesABiggerFile) {
   InterfaceFont f = DotFont();
   Put("dfont.fnt", Bsave(f));
-  LoadInterfaceFont(g);
+  LoadInterfaceFont(g.m.files, g.interfaceFont);
   EXPECT_EQ(g.interfaceFont.words[1], int16_t(0x8000));
 
   std::vector<int16_t> big(kInterfaceFontWords + 1, 1);
   std::vector<uint8_t> b = MakeBsave(big.data(), int(big.size()));
   Put("dfont.fnt", std::string(b.begin(), b.end()));
-  EXPECT_THROW(LoadInterfaceFont(g), DiskError);
+  EXPECT_THROW(LoadInterfaceFont(g.m.files, g.interfaceFont), DiskError);
 
   files.faults.missing.insert("dfont.fnt");
-  EXPECT_THROW(LoadInterfaceFont(g), DiskError);
+  EXPECT_THROW(LoadInterfaceFont(g.m.files, g.interfaceFont), DiskError);
 }
 
 TEST_F(StepTexts, YesOrNoIsWrittenInItsColoursAtTheCursor) {

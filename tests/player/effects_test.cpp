@@ -19,12 +19,12 @@ TEST_F(Effects, EveryWipeLeavesTheWholeScreenInItsColour) {
     for (int color : {5, 0, 20}) {
       FillBox(*m_, 0, 0, 639, 479, 9);
       FillBox(*m_, 100, 100, 300, 200, 3);
-      RunWipe(*g_, letter, color);
+      RunWipe(g_->m, letter, color);
       EXPECT_TRUE(All(host_.screen_, 0, 0, 639, 479, color > 15 ? 15 : color)) << letter << " " << color;
     }
   }
   FillBox(*m_, 0, 0, 639, 479, 9);
-  RunWipe(*g_, 'H', 5);
+  RunWipe(g_->m, 'H', 5);
   EXPECT_TRUE(All(host_.screen_, 0, 0, 639, 479, 9)) << "other letters draw nothing";
 }
 
@@ -35,7 +35,7 @@ TEST_F(Effects, WipesWithWaitsTakeTheirPace) {
   } cases[] = {{'A', 64, 1}, {'C', 242, 1}, {'E', 193, 3}};
   for (const auto& c : cases) {
     host_.nowNs = 0;
-    RunWipe(*g_, c.letter, 1);
+    RunWipe(g_->m, c.letter, 1);
     const double waits = c.waits * (c.units + 1) * 25 / 31469.0;
     EXPECT_GE(host_.seconds(), waits) << c.letter;
   }
@@ -59,7 +59,7 @@ TEST(RandomBoxOrder, CoversEveryBoxOfTheGridWithTheCornerTwice) {
 }
 
 TEST_F(Effects, FadeOutReachesBlackInTwentyOneStepsAndFadeInRestoresExactly) {
-  FadeOut(*g_);
+  FadeOut(g_->m, *g_);
   EXPECT_EQ(host_.retraces, 21);
   EXPECT_EQ(host_.screen_.dac, Palette{});
   for (const auto& f : g_->fadeTable) {
@@ -67,7 +67,7 @@ TEST_F(Effects, FadeOutReachesBlackInTwentyOneStepsAndFadeInRestoresExactly) {
     EXPECT_EQ(f[1], 0);
     EXPECT_EQ(f[2], 0);
   }
-  FadeIn(*g_);
+  FadeIn(g_->m, *g_);
   EXPECT_EQ(host_.retraces, 42);
   EXPECT_EQ(host_.screen_.dac, kStandardPalette);
 }
@@ -84,7 +84,7 @@ TEST_F(Effects, FadeStepsMoveEachComponentByAOneTwentyFirst) {
   } watch;
   Machine m(watch, *files_);
   auto g = std::make_unique<Glowtype>(m);
-  FadeOut(*g);
+  FadeOut(g->m, *g);
   EXPECT_EQ(watch.atSecond[15], (DacColor{60, 60, 60}));
   EXPECT_EQ(watch.atSecond[8], (DacColor{20, 20, 20}));
   EXPECT_EQ(watch.atSecond[1], (DacColor{0, 0, 40}));
@@ -93,9 +93,9 @@ TEST_F(Effects, FadeStepsMoveEachComponentByAOneTwentyFirst) {
 TEST_F(Effects, FadeInNeverSendsValuesOutsideTheDacRange) {
   // An unusual palette: a fade out leaves some working values below 0.
   for (int k = 0; k < 16; ++k) host_.screen_.dac[k] = DacColor{1, 62, 33};
-  FadeOut(*g_);
+  FadeOut(g_->m, *g_);
   for (int k = 0; k < 16; ++k) g_->fadeTable[k][3] = 70;  // a reference that overshoots
-  FadeIn(*g_);
+  FadeIn(g_->m, *g_);
   for (const DacColor& c : host_.screen_.dac) {
     EXPECT_LE(c.red, 63);
     EXPECT_LE(c.green, 63);
@@ -106,7 +106,7 @@ TEST_F(Effects, FadeInNeverSendsValuesOutsideTheDacRange) {
 TEST_F(Effects, BlankEffectShowsBlackForExactlyTheLimit) {
   FillBox(*m_, 0, 0, 639, 479, 7);
   const double start = host_.seconds();
-  EXPECT_EQ(RunEffect(*g_, 1, 4), EffectEnd::TimeUp);
+  EXPECT_EQ(RunEffect(g_->m, *g_, 1, 4), EffectEnd::TimeUp);
   const double elapsed = host_.seconds() - start;
   // TIMER moves in ticks of 1/18.2 s.
   EXPECT_GT(elapsed, 4.0 - 1 / 18.2);
@@ -116,9 +116,9 @@ TEST_F(Effects, BlankEffectShowsBlackForExactlyTheLimit) {
 
 TEST_F(Effects, TypesOutsideOneToEightEndAtOnce) {
   const double start = host_.seconds();
-  EXPECT_EQ(RunEffect(*g_, 0, 100), EffectEnd::TimeUp);
-  EXPECT_EQ(RunEffect(*g_, 9, 100), EffectEnd::TimeUp);
-  EXPECT_EQ(RunEffect(*g_, -3, 100), EffectEnd::TimeUp);
+  EXPECT_EQ(RunEffect(g_->m, *g_, 0, 100), EffectEnd::TimeUp);
+  EXPECT_EQ(RunEffect(g_->m, *g_, 9, 100), EffectEnd::TimeUp);
+  EXPECT_EQ(RunEffect(g_->m, *g_, -3, 100), EffectEnd::TimeUp);
   EXPECT_LT(host_.seconds() - start, 0.5);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Effects, RandomPicksOneKindForTheWholeRun) {
   ASSERT_GE(kind, 3);
   ASSERT_LE(kind, 8);
   const int64_t start = host_.nowNs;
-  RunEffect(*g_, 2, 2);
+  RunEffect(g_->m, *g_, 2, 2);
   const Screen random = host_.screen_;
 
   ClockHost other;
@@ -138,7 +138,7 @@ TEST_F(Effects, RandomPicksOneKindForTheWholeRun) {
   Machine m(other, *files_);
   m.random = after;
   auto g = std::make_unique<Glowtype>(m);
-  RunEffect(*g, kind, 2);
+  RunEffect(g->m, *g, kind, 2);
   EXPECT_TRUE(random.pixels == other.screen_.pixels) << "kind " << kind;
 }
 
@@ -154,7 +154,7 @@ TEST(RandomEffect, ThreeAndEightComeHalfAsOften) {
 TEST_F(Effects, EffectRunningAtMidnightEndsThen) {
   host_.nowNs = (24LL * 3600 - 2) * kSecondNs;  // 23:59:58
   const int64_t start = host_.nowNs;
-  EXPECT_EQ(RunEffect(*g_, 3, 600), EffectEnd::TimeUp);
+  EXPECT_EQ(RunEffect(g_->m, *g_, 3, 600), EffectEnd::TimeUp);
   const double elapsed = static_cast<double>(host_.nowNs - start) / kSecondNs;
   EXPECT_GE(elapsed, 1.9);
   EXPECT_LT(elapsed, 2.2);
@@ -164,7 +164,7 @@ TEST_F(Effects, LongestLimitDoesNotOverflowAndAKeyStops) {
   // 999 minutes 59 seconds; a key after 100 s ends it.
   host_.keyAtNs = host_.nowNs + 100 * kSecondNs;
   const int64_t start = host_.nowNs;
-  EXPECT_EQ(RunEffect(*g_, 6, 59999), EffectEnd::Stopped);
+  EXPECT_EQ(RunEffect(g_->m, *g_, 6, 59999), EffectEnd::Stopped);
   EXPECT_NEAR(static_cast<double>(host_.nowNs - start) / kSecondNs, 100, 0.1);
   EXPECT_TRUE(All(host_.screen_, 0, 0, 639, 479, 0));
   EXPECT_EQ(host_.screen_.dac, kStandardPalette);
@@ -173,13 +173,13 @@ TEST_F(Effects, LongestLimitDoesNotOverflowAndAKeyStops) {
 TEST_F(Effects, TwisterKeepsItsCountersAcrossRunsAndErasesTheOldest) {
   // A limit of 0 seconds is up after the first step: one segment a run.
   for (int run = 1; run <= 3; ++run) {
-    RunEffect(*g_, 8, 0);
-    EXPECT_EQ(g_->player.twister.count, run);
-    EXPECT_EQ(g_->player.twister.ringPosition, run);
-    EXPECT_EQ(g_->player.twister.stepCounter, run);
+    RunEffect(g_->m, *g_, 8, 0);
+    EXPECT_EQ(g_->memory.twister.count, run);
+    EXPECT_EQ(g_->memory.twister.ringPosition, run);
+    EXPECT_EQ(g_->memory.twister.stepCounter, run);
   }
-  RunEffect(*g_, 8, 30);
-  const TwisterMemory& t = g_->player.twister;
+  RunEffect(g_->m, *g_, 8, 30);
+  const TwisterMemory& t = g_->memory.twister;
   EXPECT_EQ(t.count, 250);
   EXPECT_GE(t.stepCounter, 1);
   EXPECT_LE(t.stepCounter, 55);

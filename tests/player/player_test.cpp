@@ -51,7 +51,7 @@ class Player : public PlayerTest {
   PlayEnd play(const std::vector<Row>& rows, double keyAfterSeconds = -1) {
     const int last = message(rows);
     if (keyAfterSeconds >= 0) host_.keyAtNs = host_.nowNs + static_cast<int64_t>(keyAfterSeconds * kSecondNs);
-    return PlayMessage(*g_, last, 1);
+    return PlayMessage(g_->m, *g_, g_->message, last, 1);
   }
 };
 
@@ -215,20 +215,20 @@ TEST_F(Player, PauseLastsItsHundredStepsASecond) {
 TEST_F(Player, BlinkAlternatesAndKeepsItsPhaseAcrossMessages) {
   Row blinking = Text("AB", 1);
   blinking.blink = 1;
-  ASSERT_TRUE(g_->player.blinkHidden);
+  ASSERT_TRUE(g_->memory.blinkHidden);
   // Polls: 1-4 around A and B, 5 after the line, 6-9 around the first
   // blink pass; the key comes at the end of that pass.
   host_.keyAtPoll = 9;
   play({blinking, Pause(5)});
   EXPECT_EQ(seen().at(4, 6), 1) << "the first pass hides the text";
   EXPECT_EQ(seen().at(36, 6), 1);
-  EXPECT_FALSE(g_->player.blinkHidden);
+  EXPECT_FALSE(g_->memory.blinkHidden);
 
   host_.atKey.reset();
   host_.polls = 0;
   play({blinking, Pause(5)});
   EXPECT_EQ(seen().at(4, 6), 15) << "the next message's first pass shows it";
-  EXPECT_TRUE(g_->player.blinkHidden);
+  EXPECT_TRUE(g_->memory.blinkHidden);
 }
 
 TEST_F(Player, BlinkingLineEndsVisible) {
@@ -309,7 +309,7 @@ TEST_F(Player, EffectLineOfFiveSecondsLastsFiveSeconds) {
 
 TEST_F(Player, EffectCodesOutsideTwoToEightPlayTheTwister) {
   play({Command("%%E9  1")});
-  EXPECT_GT(g_->player.twister.count, 0);
+  EXPECT_GT(g_->memory.twister.count, 0);
 }
 
 TEST_F(Player, AKeyDuringAnEffectLineStops) {

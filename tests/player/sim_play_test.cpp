@@ -81,7 +81,7 @@ TEST_F(SimPlay, EveryShippedFontStaysInsideItsBand) {
       const int lastRow = readMessageForPlayer(*files_, "BAND", g_->message);
       ASSERT_EQ(lastRow, 8);
       // The script ends the run during the pause; the screen is as it was.
-      EXPECT_THROW(PlayMessage(*g_, lastRow, 1), HostShutdown);
+      EXPECT_THROW(PlayMessage(g_->m, *g_, g_->message, lastRow, 1), HostShutdown);
       const auto [top, bottom] = rowsOf(15);
       EXPECT_GE(top, 0) << "font " << font << " drew nothing";
       EXPECT_LE(bottom, 48 * height - 1) << "font " << font << " height " << height;
@@ -93,7 +93,7 @@ TEST_F(SimPlay, ATypedKeyStopsAPauseAndIsTaken) {
   start({}, "wait:1000 \"x\"");
   put("WAIT.MES", TwentyLetterMessage(1, 1));
   const int lastRow = readMessageForPlayer(*files_, "WAIT", g_->message);
-  EXPECT_EQ(PlayMessage(*g_, lastRow, 0), PlayEnd::Stopped);
+  EXPECT_EQ(PlayMessage(g_->m, *g_, g_->message, lastRow, 0), PlayEnd::Stopped);
   EXPECT_EQ(host_->keysWaiting(), 0u);
   EXPECT_LT(host_->nowNs(), 1'500'000'000);
 }
@@ -102,7 +102,7 @@ TEST_F(SimPlay, AnEffectRunningAtMidnightEndsThen) {
   SimOptions options;
   options.startTime_s = 24 * 3600 - 2;
   start(options);
-  EXPECT_EQ(RunEffect(*g_, 4, 600), EffectEnd::TimeUp);
+  EXPECT_EQ(RunEffect(g_->m, *g_, 4, 600), EffectEnd::TimeUp);
   EXPECT_GT(host_->nowNs(), 1'800'000'000);
   EXPECT_LT(host_->nowNs(), 2'200'000'000);
 }

@@ -194,17 +194,13 @@ TEST_F(StrokeFonts, AMissingFileIsADiskError) {
 }
 
 TEST_F(StrokeFonts, LoadFontClampsTheNumberToOneToFive) {
-  Glowtype g(m);
   for (int n : {0, 6, -3}) {
-    g.fontNumber = n;
-    LoadFont(g);
-    EXPECT_EQ(g.fontNumber, 1);
-    EXPECT_EQ(g.strokeFont.loadedFont, 1);
+    LoadFontFile(files, n, font);
+    EXPECT_EQ(font.loadedFont, 1);
   }
-  g.fontNumber = 5;
-  LoadFont(g);
-  EXPECT_EQ(g.strokeFont.loadedFont, 5);
-  EXPECT_EQ(g.strokeFont.base, g.strokeFont.words[0]);
+  LoadFontFile(files, 5, font);
+  EXPECT_EQ(font.loadedFont, 5);
+  EXPECT_EQ(font.base, font.words[0]);
 }
 
 class SmallFont : public StrokeFonts {

@@ -85,7 +85,7 @@ std::string Record(const std::string& text, int x, int y, int color) {
 
 void InterfaceFontSheets(Glowtype& g, const std::string& out) {
   Machine& m = g.m;
-  LoadInterfaceFont(g);
+  LoadInterfaceFont(m.files, g.interfaceFont);
   // The 95 characters, 19 a row, each in a 32 x 28 cell: its 15 x 20
   // pattern box in blue, its advance as a green bar under it.
   m.screen.setGraphicsMode();
@@ -95,18 +95,18 @@ void InterfaceFontSheets(Glowtype& g, const std::string& out) {
     DrawBox(m, x - 1, y, x + 15, y + 21, kGridColor);
     int advance = g.interfaceFont.words[code + 1869];
     if (advance > 0) FillBox(m, x, y + 23, x + advance - 1, y + 24, 2);
-    DrawStepTexts(g, {Record(std::string(1, char(code)), x, y, kInkColor)});
+    DrawStepTexts(m, g.interfaceFont, {Record(std::string(1, char(code)), x, y, kInkColor)});
   }
   const char* samples[] = {"Step 2: Select the order in which you would", "F1  - Random   F2  - Alphabetical",
                            "Backspace - Go back to Step 1.  Esc - Exit to Main Menu.",
                            "0123456789 ()[]{}<>,.;:!?'\"@#$%&*+-=/\\|_^~`"};
   int colors[] = {14, 12, 11, 10};
-  for (int i = 0; i < 4; ++i) DrawStepTexts(g, {Record(samples[i], 8, 190 + 28 * i, colors[i])});
+  for (int i = 0; i < 4; ++i) DrawStepTexts(m, g.interfaceFont, {Record(samples[i], 8, 190 + 28 * i, colors[i])});
   Save(m, out + "/font-dfont.png");
 
   for (int t = 1; t <= 7; ++t) {
     m.screen.setGraphicsMode();
-    LoadStepTexts(g, t);
+    LoadStepTexts(m, g.interfaceFont, t);
     Save(m, out + "/font-dfont-step-" + std::to_string(t) + ".png");
   }
 }
