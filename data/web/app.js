@@ -26,6 +26,9 @@ const state = {
   shows: [],
   editor: { name: '', master: null, lines: [] },
   chosen: [],
+  // What the loaded show file holds for the ways of repeating it does not
+  // use (0 for a new show): kept as the program keeps it.
+  showKept: { hours: 0, minutes: 0, times: 0 },
   rules: [],
 };
 
@@ -454,9 +457,14 @@ async function enterShow() {
 function radio(name) { return document.querySelector('input[name="' + name + '"]:checked').value; }
 function setRadio(name, value) { for (const r of document.querySelectorAll('input[name="' + name + '"]')) r.checked = r.value === value; }
 
+// The intermissions never change, so the select holds them before a show
+// sets its value.
+$('intermission').replaceChildren(...options(INTERMISSIONS, 1));
+
 async function loadShow(file) {
   const s = await api('GET', '/api/shows/' + encodeURIComponent(file));
   state.chosen = s.messages;
+  state.showKept = { hours: s.hours, minutes: s.minutes, times: s.times };
   setRadio('order', s.order);
   setRadio('repeat', s.repeat);
   $('show-hours').value = s.hours;
@@ -469,7 +477,6 @@ async function loadShow(file) {
 }
 
 function renderShow() {
-  $('intermission').replaceChildren(...options(INTERMISSIONS, $('intermission').value || 1));
   const names = state.messages.map((m) => m.name);
   $('show-pick').replaceChildren(...names.map((n) => el('li', {},
     el('label', {}, el('input', { type: 'checkbox', class: 'pick-box', checked: state.chosen.includes(n), dataset: { name: n },
@@ -499,9 +506,13 @@ for (const r of document.querySelectorAll('input[name="repeat"]')) r.addEventLis
 $('load-show').addEventListener('click', () => { if ($('show-file').value) loadShow($('show-file').value).catch(fail); });
 
 function showBody() {
+  const repeat = radio('repeat'), kept = state.showKept;
+  const timed = repeat === 'timed', counted = repeat === 'counted';
   return {
-    repeat: radio('repeat'), order: radio('order'),
-    hours: Number($('show-hours').value), minutes: Number($('show-minutes').value), times: Number($('show-times').value),
+    repeat, order: radio('order'),
+    hours: timed ? Number($('show-hours').value) : kept.hours,
+    minutes: timed ? Number($('show-minutes').value) : kept.minutes,
+    times: counted ? Number($('show-times').value) : kept.times,
     delayMinutes: Number($('delay-minutes').value), delaySeconds: Number($('delay-seconds').value),
     intermission: Number($('intermission').value), messages: state.chosen,
   };

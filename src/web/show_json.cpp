@@ -76,15 +76,14 @@ void ShowFromJson(const json& j, ShowSettings& s, ShowList& list) {
   if (order == "random") s.displayOrder = 1;
   else if (order == "alphabetical") s.displayOrder = 2;
   else throw BadRequest("order must be random or alphabetical");
-  if (s.repeatMode == Repeat::Timed) {
-    s.timedHours = static_cast<int16_t>(Field(j, "hours", 0, 999));
-    s.timedMinutes = static_cast<int16_t>(Field(j, "minutes", 0, 59));
-    if (s.timedHours == 0 && s.timedMinutes == 0) throw BadRequest("a timed show runs at least one minute");
-  }
-  if (s.repeatMode == Repeat::Counted) {
-    s.timesToShow = static_cast<int16_t>(Field(j, "times", 1, 9999, 0));
-    if (s.timesToShow == 0) throw BadRequest("a counted show plays at least one message");
-  }
+  // The values of the ways of repeating the show that it does not use are
+  // kept as sent, as the steps keep what a loaded show held for them.
+  s.timedHours = static_cast<int16_t>(Field(j, "hours", 0, 999));
+  s.timedMinutes = static_cast<int16_t>(Field(j, "minutes", 0, 59));
+  s.timesToShow = static_cast<int16_t>(Field(j, "times", 0, 9999));
+  if (s.repeatMode == Repeat::Timed && s.timedHours == 0 && s.timedMinutes == 0)
+    throw BadRequest("a timed show runs at least one minute");
+  if (s.repeatMode == Repeat::Counted && s.timesToShow == 0) throw BadRequest("a counted show plays at least one message");
   s.delayMinutes = static_cast<int16_t>(Field(j, "delayMinutes", 0, 999));
   s.delaySeconds = static_cast<int16_t>(Field(j, "delaySeconds", 0, 59));
   const bool delay = s.delayMinutes != 0 || s.delaySeconds != 0;

@@ -15,9 +15,10 @@ inline constexpr const char* kStatusFile = "status.txt";
 //  "alphabetical", "times", "hours", "minutes", "delayMinutes",
 //  "delaySeconds", "intermission": 0-9, "messages": [names]}
 nlohmann::json ShowToJson(const ShowSettings& settings, const ShowList& list);
-// The settings Step 6 would hold for the same choices, made through the
-// steps without detours: values a mode does not use are 0, as is the
-// intermission when there is no delay. Throws BadRequest.
+// The settings Step 6 would hold for the same choices: the values of a way
+// of repeating that the show does not use are kept as sent (0 when not
+// sent, as for a new show), and the intermission is 0 when there is no
+// delay. Throws BadRequest.
 void ShowFromJson(const nlohmann::json& show, ShowSettings& settings, ShowList& list);
 
 // {"text", "rows": [{"line", "days": [0-6, Mon = 0], "from": "HH:MM",

@@ -42,6 +42,18 @@ EDITED = (b" 7 \r\nHI THERE\r\n 114011100  0  0  0 1 8011 1\r\n \r\n"
 # A counted show of two messages, random order, no delay: what Step 6's F10
 # writes for the same choices.
 SHOW = b" 3 \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nHELLO\r\n"
+INTERMISSIONS = ["Blank Screen (No Effects)", "Random (All Effects)", "Lines", "Circles", "Boxes",
+                 "Filled Boxes", "Combination", "Twister", "Picture"]
+
+
+def saved_show(intermission):
+    """A show with a delay and the given intermission (1-9) that also holds
+    values for the ways of repeating it does not use, as the program keeps
+    them after a detour through the steps."""
+    repeat = 1 + intermission % 3
+    numbers = (repeat, 1 + intermission % 2, 1, intermission, 1, 10 + intermission, 0, 5 * intermission,
+               intermission)
+    return "".join(" %d \r\n" % n for n in numbers).encode() + b"HELLO\r\n"
 
 
 def fail(message):
@@ -87,7 +99,7 @@ def main():
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         driver.set_window_size(1280, 900)
-        wait = WebDriverWait(driver, 30)
+        wait = WebDriverWait(driver, 30, poll_frequency=0.05)
 
         def card(name):
             try:
@@ -181,6 +193,28 @@ def main():
         if got != SHOW:
             fail("fileconf.dat is %r, not %r" % (got, SHOW))
         driver.save_screenshot(os.path.join(shots, "show-desktop.png"))
+
+        # A saved show as the Show tab shows it when it is opened first,
+        # saved again unchanged: the file stays as it was.
+        for intermission in range(1, 10):
+            want = saved_show(intermission)
+            with open(os.path.join(folder, "fileconf.dat"), "wb") as f:
+                f.write(want)
+            driver.get(url)
+            wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, '#message-list li[data-name="HELLO"]')))
+            click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="show"]'))
+            wait.until(lambda d: d.find_element(By.ID, "delay-seconds").get_attribute("value") == str(5 * intermission))
+            shown = driver.execute_script("const s = document.getElementById('intermission');"
+                                          "return s.options[s.selectedIndex].textContent;")
+            if shown != INTERMISSIONS[intermission - 1]:
+                fail("a show of intermission %d shows %r" % (intermission, shown))
+            click(driver.find_element(By.ID, "save-show"))
+            wait.until(lambda d: "Show saved" in last_notice())
+            with open(os.path.join(folder, "fileconf.dat"), "rb") as f:
+                got = f.read()
+            if got != want:
+                fail("a show of intermission %d saved unchanged is %r, not %r" % (intermission, got, want))
+            driver.execute_script("document.getElementById('notice').textContent = '';")
 
         # A phone's width: every tab still fits.
         driver.set_window_size(390, 844)

@@ -147,6 +147,38 @@ TEST(WebShow, SavesTheFileconfStepSixWritesForTheSameChoices) {
   }
 }
 
+// A show read by the page and sent back unchanged is the same file: every
+// intermission, and what a show holds for the ways of repeating it does not
+// use, which the steps keep after a detour (COUNTED 3, then back to
+// CONTINUOUS).
+TEST(WebShow, AShowSentBackUnchangedIsTheSameFile) {
+  ShowFolder program({"A", "B"});
+  program.run(std::string(kToStepOne) + "Space Enter F1 F3 F1 F1 F1 Backspace F1 F1 F1 Enter F4 F10 wait:3000 stop");
+  ASSERT_TRUE(program.exists("fileconf.dat"));
+  std::vector<std::string> files = {program.readFile("fileconf.dat")};
+  for (int intermission = 1; intermission <= 9; ++intermission) {
+    // CONTINUOUS, TIMED and COUNTED in turn, each holding values for the others.
+    const int repeat = 1 + intermission % 3;
+    files.push_back(" " + std::to_string(repeat) + " \r\n " + std::to_string(1 + intermission % 2) +
+                    " \r\n 2 \r\n " + std::to_string(intermission) + " \r\n 1 \r\n " +
+                    std::to_string(10 + intermission) + " \r\n 0 \r\n " + std::to_string(5 * intermission) +
+                    " \r\n " + std::to_string(intermission) + " \r\nA\r\nB\r\n");
+  }
+  ShowFolder page({"A", "B"});
+  WebServer server(page.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  for (const std::string& file : files) {
+    page.writeFile("fileconf.dat", file);
+    auto read = user.get("/api/shows/fileconf.dat");
+    ASSERT_EQ(StatusOf(read), 200) << file;
+    auto res = user.put("/api/shows/fileconf.dat", read->body);
+    ASSERT_EQ(StatusOf(res), 200) << ReasonOf(res);
+    EXPECT_EQ(page.readFile("fileconf.dat"), file);
+  }
+  EXPECT_NE(files[0].find(" 1 \r\n 1 \r\n 1 \r\n 3 \r\n"), std::string::npos) << files[0];
+}
+
 TEST(WebShow, ShowsUnderANameAndTheirErrors) {
   ShowFolder folder({"A"});
   WebServer server(folder.dir());
