@@ -102,6 +102,7 @@ function showTab(name) {
   if (name === 'show') enterShow().catch(fail);
   if (name === 'schedule') loadSchedule().catch(fail);
   if (name === 'now') refreshStatus();
+  if (name === 'editor' && !state.editor.master) firstMessage().catch(fail);
 }
 
 function showLogin() {
@@ -244,20 +245,51 @@ function newLine(master) {
     speed: master.speed, font: master.font, height: 1, underline: false, blink: false, title: 'none' };
 }
 
-async function newMessage() {
-  const master = await api('GET', '/api/master');
-  state.editor = { name: '', master, lines: [newLine(master)] };
+// The editor's lines and master format as last loaded or saved, to tell
+// whether leaving them loses anything.
+let editorKept = '';
+function editorChanged() { return state.editor.master !== null && JSON.stringify(editorMessage()) !== editorKept; }
+
+function setEditor(editor) {
+  state.editor = editor;
+  editorKept = JSON.stringify(editorMessage());
   renderEditor();
+}
+
+// As the program's editor asks before it leaves a message: unsaved lines
+// are only dropped when the user says so.
+function mayDropEdits() {
+  return !editorChanged() ||
+    confirm((state.editor.name ? state.editor.name.toUpperCase() : 'The new message') + ' has changes that are not saved. Drop them?');
+}
+
+function emptyMessage(master) { return { name: '', master, lines: [newLine(master)] }; }
+
+async function newMessage() {
+  if (!mayDropEdits()) return;
+  setEditor(emptyMessage(await api('GET', '/api/master')));
   showTab('editor');
 }
 
+// Opened with no message, the editor starts a new one, as New message
+// does (unless a message came meanwhile).
+async function firstMessage() {
+  const master = await api('GET', '/api/master');
+  if (!state.editor.master) setEditor(emptyMessage(master));
+}
+
 async function openEditor(name) {
+  if (!mayDropEdits()) return;
   const m = await api('GET', '/api/messages/' + encodeURIComponent(name));
-  state.editor = { name, loadedAs: name.toUpperCase(), master: m.master, lines: m.lines };
-  if (!state.editor.lines.length) state.editor.lines.push(newLine(m.master));
-  renderEditor();
+  if (!m.lines.length) m.lines.push(newLine(m.master));
+  setEditor({ name, loadedAs: name.toUpperCase(), master: m.master, lines: m.lines });
   showTab('editor');
 }
+
+// The browser's own question when the page is left or reloaded.
+window.addEventListener('beforeunload', (ev) => {
+  if (editorChanged()) { ev.preventDefault(); ev.returnValue = ''; }
+});
 
 // Colour swatches: the text colour can never be the screen colour.
 function swatches(selected, other, onPick, label) {
@@ -389,6 +421,7 @@ function renderLine(line, i) {
 }
 
 $('add-line').addEventListener('click', () => {
+  if (!state.editor.master) return;  // the new message is still on its way
   if (state.editor.lines.length >= 999) { notice('A message has at most 999 lines', true); return; }
   state.editor.lines.push(newLine(state.editor.master));
   renderEditor();
@@ -421,12 +454,15 @@ function updateThumb() {
 }
 
 $('save-message').addEventListener('click', async () => {
+  if (!state.editor.master) return;
   const name = state.editor.name;
   if (!NAME_RULE.test(name)) { notice('Give the message a name: 1 to 8 letters, digits or - _ ! @ # &', true); $('message-name').focus(); return; }
   try {
     state.messages = await api('GET', '/api/messages');
     if (exists(name) && state.editor.loadedAs !== name.toUpperCase() && !confirm(name.toUpperCase() + ' exists. Replace it?')) return;
+    const sent = JSON.stringify(editorMessage());
     const r = await api('PUT', '/api/messages/' + encodeURIComponent(name), editorMessage());
+    editorKept = sent;
     state.editor.name = r.name;
     state.editor.loadedAs = r.name;
     $('message-name').value = r.name;

@@ -2,24 +2,28 @@
 """The page in a real browser: Debian's headless Chromium driven through
 chromium-driver. Uploads a message, edits a line's text and colour and sees
 the still picture change, saves, chooses the message for the show and saves
-the show; then checks the files byte for byte. Takes screenshots of the page
-at a phone's and a desk's width.
+the show; then checks the files byte for byte. Opens saved shows of every
+intermission and saves them unchanged; writes a message on the Editor tab
+opened first; sees the page ask before it drops unsaved lines. Takes
+screenshots of the page at a phone's and a desk's width.
 
 usage: browser_test.py GLOWTYPE_WEB SCREENSHOT_DIR
 Exit status 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import base64
-import re
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import StaleElementReferenceException
+    from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as EC
@@ -215,6 +219,70 @@ def main():
             if got != want:
                 fail("a show of intermission %d saved unchanged is %r, not %r" % (intermission, got, want))
             driver.execute_script("document.getElementById('notice').textContent = '';")
+
+        # The Editor tab opened first holds a new empty message: a line can
+        # be added and the message saved.
+        driver.get(url)
+        card("HELLO")
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="editor"]'))
+        try:
+            wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#lines .line-text")) == 1)
+        except TimeoutException:
+            fail("the Editor tab opened first holds no new message")
+        click(driver.find_element(By.ID, "add-line"))
+        texts = driver.find_elements(By.CSS_SELECTOR, "#lines .line-text")
+        if len(texts) != 2:
+            fail("Add a line on the Editor tab opened first gives %d lines" % len(texts))
+        texts[1].send_keys("FIRST")
+        driver.find_element(By.ID, "message-name").send_keys("newone")
+        click(driver.find_element(By.ID, "save-message"))
+        notice_says("NEWONE saved")
+        with urllib.request.urlopen(url + "api/messages/NEWONE") as res:
+            lines = [line["text"] for line in json.load(res)["lines"]]
+        if lines != ["", "FIRST"]:
+            fail("the new message saved from the Editor tab opened first holds %r" % lines)
+
+        # Unsaved lines are dropped only when the user says so: going to
+        # Messages keeps them; New message and another message's Edit ask.
+        def asked(what, action):
+            action()
+            try:
+                alert = WebDriverWait(driver, 5, poll_frequency=0.05).until(EC.alert_is_present())
+            except TimeoutException:
+                fail(what + " over unsaved lines drops them without a question")
+            return alert, alert.text
+
+        # Read in one step: the editor may draw its lines again meanwhile.
+        def line_texts():
+            return driver.execute_script("return [...document.querySelectorAll('#lines .line-text')].map((t) => t.value);")
+
+        texts[1].send_keys(" AGAIN")
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
+        alert, question = asked("New message", lambda: click(driver.find_element(By.ID, "new-message")))
+        if "not saved" not in question:
+            fail("New message over unsaved lines asks %r" % question)
+        alert.dismiss()
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="editor"]'))
+        if line_texts() != ["", "FIRST AGAIN"]:
+            fail("the unsaved lines are %r after New message was refused" % line_texts())
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
+        alert, question = asked("Edit of another message", lambda: wait.until(click_edit))
+        alert.accept()
+        wait.until(lambda d: line_texts() == ["HI THERE"])
+        # Nothing changed since HELLO was loaded: no question.
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
+        click(driver.find_element(By.ID, "new-message"))
+        wait.until(lambda d: line_texts() == [""])
+        # Leaving the page with unsaved lines: the browser asks.
+        texts = driver.find_elements(By.CSS_SELECTOR, "#lines .line-text")
+        texts[0].send_keys("UNSAVED")
+        leaving = driver.execute_script(
+            "const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented;")
+        if not leaving:
+            fail("leaving the page with unsaved lines does not ask")
+        with open(os.path.join(folder, "NEWONE.MES"), "rb") as f:
+            if b"AGAIN" in f.read():
+                fail("NEWONE.MES holds the lines that were not saved")
 
         # A phone's width: every tab still fits.
         driver.set_window_size(390, 844)
