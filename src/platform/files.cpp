@@ -1,8 +1,6 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/ascii_case.h"
+#include "platform/held_temporary.h"
 
 namespace glowtype {
 
@@ -108,21 +107,7 @@ bool IsTemporaryName(const std::string& name) {
          name.ends_with(kTempSuffix);
 }
 
-std::string RandomTempName() {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  // From the kernel's generator: unguessable, and safe from any thread.
-  unsigned char bytes[12] = {};
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw DiskError("no random numbers for a temporary file name");
-    got += static_cast<size_t>(n);
-  }
-  std::string name(kTempPrefix);
-  for (unsigned char b : bytes) name += kChars[b % (sizeof kChars - 1)];
-  return name + std::string(kTempSuffix);
-}
+std::string RandomTempName() { return std::string(kTempPrefix) + RandomLetters(12) + std::string(kTempSuffix); }
 
 }  // namespace
 
@@ -167,17 +152,17 @@ void Files::write(std::string_view name, std::string_view bytes, unsigned newFil
   // A fresh name that nobody could have prepared: O_EXCL with O_NOFOLLOW
   // never opens a file or a link already there. A new file gets
   // newFileMode less the umask; a replacement the permissions of the file
-  // it replaces.
+  // it replaces. The file is locked while it lives, so that another run's
+  // clean-up leaves it be; one that a clean-up took before the lock held
+  // is given up for another name.
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
     temp = fs::path(currentDir_) / RandomTempName();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : newFileMode);
+    fd = CreateHeldFile(temp, replacing ? 0600 : newFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw DiskError("cannot create " + target.string());
-  // Held while the file lives, so that another run's clean-up leaves it be.
-  ::flock(fd, LOCK_EX | LOCK_NB);
   auto fail = [&](const char* what) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -201,15 +186,12 @@ void Files::write(std::string_view name, std::string_view bytes, unsigned newFil
     faults.bytesWritten += n;
   }
   if (::fsync(fd) != 0) fail("cannot flush");
-  if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    throw DiskError("cannot close " + target.string());
-  }
+  // Renamed while still open and locked: closing first would free it for a
+  // clean-up before it has its name. The flush above has put the bytes on
+  // the disk, so the close can no longer lose any.
   index_.forget(currentDir_);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    throw DiskError("cannot replace " + target.string());
-  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot replace");
+  ::close(fd);
   // The rename itself reaches the disk with the folder's own flush.
   if (const int dirFd = ::open(currentDir_.c_str(), O_RDONLY | O_DIRECTORY); dirFd >= 0) {
     ::fsync(dirFd);
@@ -269,13 +251,8 @@ void Files::removeLeftoverTemporaries() {
   for (fs::directory_iterator it(currentDir_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string file = it->path().filename().string();
     if (!IsTemporaryName(file)) continue;
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
     // A save still under way holds its lock; only a dead run's file is free.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlink(it->path().c_str());
-    ::close(fd);
+    RemoveUnlessHeld(it->path(), HeldKind::File);
   }
 }
 

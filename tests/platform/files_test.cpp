@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace glowtype {
 namespace {
@@ -228,6 +230,32 @@ TEST_F(FilesTest, LeftoverTemporaryFilesAreRemovedButNoneOfASaveUnderWay) {
   EXPECT_EQ(names(), (std::vector<std::string>{".glowtype-busy00000000.tmp", ".glowtype-dir.tmp", ".glowtype-link.tmp",
                                                "KEEP.TMP"}));
   EXPECT_EQ(get(root / "victim.txt"), "outside");
+}
+
+// Another run's start-up clean-up, over and over while saves are made:
+// every save lands, none is taken half-way.
+TEST_F(FilesTest, ACleanUpRacingSavesNeverTakesOneUnderWay) {
+  std::atomic<bool> saving = true;
+  std::thread cleaner([&] {
+    Files other = make();
+    while (saving) other.removeLeftoverTemporaries();
+  });
+  Files f = make();
+  int failed = 0;
+  std::string said;
+  for (int i = 0; i < 1000; ++i) {
+    try {
+      f.write("SIGN.MES", "save " + std::to_string(i));
+    } catch (const DiskError& e) {
+      ++failed;
+      said = e.what();
+    }
+  }
+  saving = false;
+  cleaner.join();
+  EXPECT_EQ(failed, 0) << said;
+  EXPECT_EQ(get(root / "cur" / "SIGN.MES"), "save 999");
+  EXPECT_EQ(names(), std::vector<std::string>{"SIGN.MES"});
 }
 
 TEST_F(FilesTest, RemoveDeletesTheFileOfAnyCaseButNotAReadOnlyOne) {
