@@ -9,6 +9,7 @@
 #include "app/option_table.h"
 #include "app/script_file.h"
 #include "export/export.h"
+#include "export/interruption.h"
 #include "platform/data_dir.h"
 #include "platform/sim/sim_host.h"
 
@@ -144,10 +145,18 @@ int main(int argc, char** argv) {
     std::fputs(glowtype::VersionText("glowtype-export").c_str(), stdout);
     return 0;
   }
+  // Ctrl-C and SIGTERM stop the export between frames: its temporary
+  // files go, and the status says which signal it was (130, 143).
+  glowtype::CatchInterruptions();
   std::string error;
-  if (!glowtype::ExportMessage(request, &error)) {
-    std::fprintf(stderr, "glowtype-export: %s\n", error.c_str());
-    return 1;
+  try {
+    if (!glowtype::ExportMessage(request, &error)) {
+      std::fprintf(stderr, "glowtype-export: %s\n", error.c_str());
+      return 1;
+    }
+  } catch (const glowtype::ExportInterrupted& stop) {
+    std::fprintf(stderr, "glowtype-export: interrupted; nothing was written\n");
+    return 128 + stop.signal;
   }
   return 0;
 }

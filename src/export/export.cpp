@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "export/export_error.h"
 #include "export/film.h"
 #include "export/gif_writer.h"
+#include "export/interruption.h"
 #include "export/layout.h"
 #include "export/png_frames.h"
 #include "export/progress.h"
@@ -19,6 +24,7 @@
 #include "message/message_file.h"
 #include "platform/disk_error.h"
 #include "platform/files.h"
+#include "platform/held_temporary.h"
 #include "show/quickshow_file.h"
 #include "toolkit/strings.h"
 
@@ -87,7 +93,11 @@ FilmSource SourceOf(const ExportRequest& r) {
   throw ExportError(r.input + ": the input is a message NAME.MES or a show fileconf.dat or NAME.SHW");
 }
 
+// The film's length in frames; 0 for a script's own length, which its one
+// run finds (the program would otherwise run twice, in two copies of the
+// folder).
 int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
+  if (r.seconds == 0 && source.kind == FilmSource::Kind::Script) return 0;
   const int64_t frames = r.seconds > 0 ? std::llround(r.seconds * r.fps) : FramesOf(FilmLength(source), r.fps);
   if (frames < 1) throw ExportError("the film would have no frames");
   return frames;
@@ -107,19 +117,53 @@ void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
     throw ExportError("a video's width and height are even");
 }
 
-// Plays the film into the sink, with the progress asked for.
+// Plays the film into the sink, with the progress asked for (frames 0:
+// the source's own length, not known before).
 void Render(const ExportRequest& r, const FilmSource& source, int64_t frames, FrameSink& sink) {
   Progress progress(Progress::StyleFor(stderr, r.quiet), frames, r.fps);
   PlayFilm(source, r.fps, frames, sink, [&](int64_t done) { progress.update(done); });
+  StopIfInterrupted();
   sink.finish();
   progress.finish();
 }
 
-// The output being written: a temporary file or folder beside it, renamed
-// over the output once complete, removed when the export fails.
+// A frames folder holds nothing but frame-NNNNNN.png files: those are the
+// only files an export replaces or removes there.
+bool IsFrameFile(const fs::directory_entry& entry) {
+  const std::string name = entry.path().filename().string();
+  constexpr std::string_view kHead = "frame-", kTail = ".png";
+  if (name.size() < kHead.size() + 6 + kTail.size() || !name.starts_with(kHead) || !name.ends_with(kTail)) return false;
+  const std::string digits = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  std::error_code ec;
+  return digits.find_first_not_of("0123456789") == std::string::npos && entry.symlink_status(ec).type() == fs::file_type::regular;
+}
+
+// The frames folder's own entries, sorted; refused, naming the first
+// entry that is not a frame, when it holds anything else.
+std::vector<fs::path> FramesIn(const fs::path& folder, const std::string& output) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  if (ec) throw ExportError("cannot write " + output + ": " + ec.message());
+  std::sort(entries.begin(), entries.end());
+  std::vector<fs::path> frames;
+  for (const fs::directory_entry& entry : entries) {
+    if (!IsFrameFile(entry))
+      throw ExportError("cannot write " + output + ": it holds " + entry.path().filename().string() +
+                        ", and a frames folder is written only when it holds nothing but frame-NNNNNN.png files");
+    frames.push_back(entry.path());
+  }
+  return frames;
+}
+
+// The output being written: a temporary file or folder beside it
+// (".NAME.part-XXXXXX"), held while it is written, put in place of the
+// output once complete, removed when the export fails or is interrupted.
+// Those an export killed outright left are removed by the next one of the
+// same output.
 class TemporaryOutput {
  public:
-  TemporaryOutput(const std::string& output, bool folder) : folder_(folder) {
+  TemporaryOutput(const std::string& output, bool folder) : output_(output), folder_(folder) {
     fs::path target(output);
     while (target.has_filename() == false && target.has_parent_path() && target != target.root_path())
       target = target.parent_path();
@@ -130,24 +174,34 @@ class TemporaryOutput {
     if (folder_ && fs::exists(target_, ec) && !fs::is_directory(target_, ec))
       throw ExportError("cannot write " + output + ": it is a file, not a folder");
     if (!folder_ && fs::is_directory(target_, ec)) throw ExportError("cannot write " + output + ": it is a folder");
-    std::string pattern = (parent / ("." + target_.filename().string() + ".part-XXXXXX")).string();
-    if (folder_) {
-      if (!mkdtemp(pattern.data())) throw ExportError("cannot write in " + parent.string());
-    } else {
-      const int fd = mkstemp(pattern.data());
-      if (fd < 0) throw ExportError("cannot write in " + parent.string());
-      close(fd);
+    if (folder_ && fs::exists(target_, ec)) FramesIn(target_, output_);
+
+    const std::string prefix = "." + target_.filename().string() + ".part-";
+    const HeldKind kind = folder_ ? HeldKind::Folder : HeldKind::File;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.starts_with(prefix) && name.size() == prefix.size() + 6) RemoveUnlessHeld(it->path(), kind);
     }
-    // mkstemp and mkdtemp make it private; the output gets the usual mode.
     const mode_t mask = umask(0);
     umask(mask);
-    chmod(pattern.c_str(), (folder_ ? 0777 : 0666) & ~mask);
-    path_ = pattern;
+    for (int attempt = 0; fd_ < 0 && attempt < 16; ++attempt) {
+      path_ = (parent / (prefix + RandomLetters(6))).string();
+      fd_ = folder_ ? CreateHeldFolder(path_) : CreateHeldFile(path_, 0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+      path_.clear();
+      throw ExportError("cannot write in " + parent.string());
+    }
+    // A folder is made private; the output gets the usual mode.
+    if (folder_) chmod(path_.c_str(), 0777 & ~mask);
   }
   ~TemporaryOutput() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    if (!path_.empty()) {
+      std::error_code ec;
+      fs::remove_all(path_, ec);
+    }
+    if (fd_ >= 0) close(fd_);
   }
   TemporaryOutput(const TemporaryOutput&) = delete;
   TemporaryOutput& operator=(const TemporaryOutput&) = delete;
@@ -163,23 +217,27 @@ class TemporaryOutput {
       path_.clear();
       return;
     }
-    // A folder cannot be renamed over a full one: the old one steps aside first.
-    const std::string old = path_ + ".old";
-    fs::rename(target_, old, ec);
-    if (!ec) fs::rename(path_, target_, ec);
-    if (ec) {
-      std::error_code back;
-      if (fs::exists(old, back)) fs::rename(old, target_, back);
-      throw ExportError("cannot replace " + target_.string() + ": " + ec.message());
+    // An existing frames folder stays (with its own mode and owner): the
+    // new frames replace the old ones, and old frames beyond the new last
+    // are removed. It is looked at again, in case something was put there
+    // meanwhile.
+    const std::vector<fs::path> old = FramesIn(target_, output_);
+    std::set<fs::path> fresh;
+    for (const fs::path& frame : FramesIn(path_, output_)) {
+      fs::rename(frame, target_ / frame.filename(), ec);
+      if (ec) throw ExportError("cannot replace " + (target_ / frame.filename()).string() + ": " + ec.message());
+      fresh.insert(frame.filename());
     }
-    path_.clear();
-    fs::remove_all(old, ec);
+    for (const fs::path& frame : old)
+      if (!fresh.contains(frame.filename())) fs::remove(frame, ec);
   }
 
  private:
+  std::string output_;
   bool folder_;
   fs::path target_;
   std::string path_;
+  int fd_ = -1;
 };
 
 // An open FILE closed on every way out.
@@ -195,8 +253,8 @@ void RunExport(const ExportRequest& r) {
   if (!format) throw ExportError(r.output + ": the output is " + kExportFormats);
   CheckFrameSize(r, *format);
   const FilmSource source = SourceOf(r);
-  const int64_t frames = FrameCount(r, source);
   TemporaryOutput out(r.output, *format == ExportFormat::PngFrames);
+  const int64_t frames = FrameCount(r, source);
   if (*format == ExportFormat::PngFrames) {
     PngFrames sink(out.path());
     Render(r, source, frames, sink);

@@ -32,9 +32,10 @@ Progress::Progress(Style style, int64_t frames, int fps, std::FILE* err)
 
 void Progress::update(int64_t done) {
   done_ = done;
-  if (style_ == Style::None || frames_ <= 0) return;
+  if (style_ == Style::None) return;
   if (style_ == Style::Lines) {
-    const int tenth = static_cast<int>(done * 10 / frames_);
+    // Of a length not known before: a line every ten seconds of film.
+    const int tenth = static_cast<int>(frames_ > 0 ? done * 10 / frames_ : done / (10 * fps_));
     if (tenth > lastTenth_) {
       lastTenth_ = tenth;
       draw(done);
@@ -42,7 +43,7 @@ void Progress::update(int64_t done) {
     return;
   }
   const auto now = Clock::now();
-  if (done < frames_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+  if ((frames_ <= 0 || done < frames_) && now - lastDraw_ < std::chrono::milliseconds(100)) return;
   lastDraw_ = now;
   draw(done);
 }
@@ -58,7 +59,11 @@ void Progress::draw(int64_t done) {
   const double filmTotal = static_cast<double>(frames_) / fps_;
   const double speed = elapsed > 0 ? filmDone / elapsed : 0;
   const double left = speed > 0 ? (filmTotal - filmDone) / speed : 0;
-  if (style_ == Style::Lines) {
+  if (frames_ <= 0) {
+    std::fprintf(err_, style_ == Style::Lines ? "glowtype-export: %.1f s, %lld frames, %.1fx real time\n"
+                                              : "\r%.1f s  %lld frames  %.1fx \x1b[K",
+                 filmDone, static_cast<long long>(done), speed);
+  } else if (style_ == Style::Lines) {
     std::fprintf(err_, "glowtype-export: %3d%%  %.1f s of %.1f s, %lld of %lld frames, %.1fx real time, %s left\n",
                  static_cast<int>(done * 100 / frames_), filmDone, filmTotal, static_cast<long long>(done),
                  static_cast<long long>(frames_), speed, Clock2(left).c_str());

@@ -1,7 +1,9 @@
 // The export's progress on standard error: a bar redrawn in place at most
 // ten times a second on a terminal (virtual time done of total, frames,
 // speed as a multiple of real time, time left), a plain line at every 10%
-// otherwise, nothing when quiet.
+// otherwise, nothing when quiet. Of a film whose length is not known
+// before (frames 0): the virtual time and frames done, a line every ten
+// seconds of film when not on a terminal.
 #pragma once
 
 #include <chrono>

@@ -65,13 +65,13 @@ TEST(ExportBadInput, AnExistingOutputIsReplacedOnlyByACompleteFilm) {
   WriteFadingMessage(folder.dir(), "HELLO");
   std::ofstream(folder.out("hello.gif"), std::ios::binary) << "old";
   std::filesystem::create_directories(folder.out("frames"));
-  std::ofstream(folder.out("frames/old.png"), std::ios::binary) << "old";
+  std::ofstream(folder.out("frames/frame-000099.png"), std::ios::binary) << "old";
   for (const char* output : {"hello.gif", "frames/"}) {
     const auto failed = folder.exportWith({"NOPE.MES", "-o", folder.out(output), "--quiet"});
     EXPECT_EQ(failed.status, 1);
   }
   EXPECT_EQ(ReadBytes(folder.out("hello.gif")), "old");
-  EXPECT_EQ(ReadBytes(folder.out("frames/old.png")), "old");
+  EXPECT_EQ(ReadBytes(folder.out("frames/frame-000099.png")), "old");
   EXPECT_EQ(folder.outFiles(), (std::vector<std::string>{"frames", "hello.gif"}));
 
   for (const char* output : {"hello.gif", "frames/"}) {
@@ -79,7 +79,7 @@ TEST(ExportBadInput, AnExistingOutputIsReplacedOnlyByACompleteFilm) {
     EXPECT_EQ(done.status, 0) << done.err;
   }
   EXPECT_EQ(DecodeGif(folder.out("hello.gif")).totalCs(), 50);
-  EXPECT_FALSE(std::filesystem::exists(folder.out("frames/old.png")));
+  EXPECT_FALSE(std::filesystem::exists(folder.out("frames/frame-000099.png")));
   EXPECT_TRUE(std::filesystem::exists(folder.out("frames/frame-000014.png")));
   EXPECT_EQ(folder.outFiles(), (std::vector<std::string>{"frames", "hello.gif"}));
 }

@@ -251,32 +251,43 @@ struct ExportFolder : SimFolder {
     int status = -1;
     std::string err;
   };
-  // Runs glowtype-export with --dir and the arguments.
-  Run exportWith(const std::vector<std::string>& args) const {
+  // Starts glowtype-export with --dir and the arguments, and the variables
+  // of extraEnv ("NAME=value") besides the test's own; finish ends the run.
+  pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) const {
     std::vector<std::string> all = {GLOWTYPE_EXPORT_PATH, "--dir", dir()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const std::string err = out_ + "/../" + std::filesystem::path(out_).filename().string() + ".err";
+    std::vector<std::string> vars = extraEnv;
+    std::vector<char*> env;
+    for (std::string& v : vars) env.push_back(v.data());
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start glowtype-export");
+    return pid;
+  }
+  Run finish(pid_t pid) const {
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
     Run r;
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    r.err = ReadBytes(err);
-    std::filesystem::remove(err);
+    r.err = ReadBytes(errPath());
+    std::filesystem::remove(errPath());
     return r;
   }
+  // Runs glowtype-export with --dir and the arguments.
+  Run exportWith(const std::vector<std::string>& args) const { return finish(start(args)); }
 
  private:
+  std::string errPath() const { return out_ + "/../" + std::filesystem::path(out_).filename().string() + ".err"; }
   std::string out_;
 };
 
