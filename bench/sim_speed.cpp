@@ -3,13 +3,20 @@
 //     loads a font file) in a folder of 340 messages. Goal: 1000x or more.
 //   - a continuous QuickShow of three messages with pauses, lines at every
 //     speed and a Twister intermission. Goal: 3000x or more.
+//   - each intermission type alone (blank, random, lines, circles, boxes,
+//     filled boxes, combination, Twister, picture). Goal: 3000x or more.
+//   - a show mixing every wipe, every effect as a message line and random
+//     intermissions between the messages. Goal: 3000x or more.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "message/message_file.h"
 #include "show/run_show.h"
+#include "show/show_steps.h"
 #include "show_fixture.h"
 #include "timing_rig.h"
 
@@ -99,6 +106,88 @@ void BM_ContinuousShow(benchmark::State& state) {
                  Verdict(speed >= 3000));
 }
 BENCHMARK(BM_ContinuousShow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Ten minutes of one intermission type, on a fresh screen.
+void BM_Intermission(benchmark::State& state) {
+  TempFolder folder("intermission");
+  const int type = static_cast<int>(state.range(0));
+  int64_t virtual_ns = 0, wall_ns = 0;
+  for (auto _ : state) {
+    SimOptions options;
+    options.maxSeconds = 1e9;
+    SimHost host(options);
+    Program p(host, folder.path.string());
+    p.g->show.intermissionType = static_cast<int16_t>(type);
+    const int64_t start = host.nowNs(), wall_start = SteadyNs();
+    RunIntermissionFor(*p.g, 600);
+    wall_ns += SteadyNs() - wall_start;
+    virtual_ns += host.nowNs() - start;
+  }
+  const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
+  state.counters["times_real_time"] = speed;
+  state.SetLabel("sim speed, intermission " + std::to_string(type) + " (" + IntermissionName(type) +
+                 "): " + Fixed(speed, 0) + "x real time; goal 3000x or more: " + Verdict(speed >= 3000));
+}
+BENCHMARK(BM_Intermission)->DenseRange(1, 9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A command line of a message ("%%WA5", "%%E4 10").
+void CommandLine(MessageLine& line, const std::string& text) {
+  TextLine(line, text, 1, 1);
+  line.attr[kFirstChar] = 0;
+  line.attr[kLastChar] = 0;
+}
+
+// MIX1 and MIX2: text lines, every wipe A-G and every effect 3-8 for ten
+// seconds each, in an order of their own; the show plays them in random
+// order with 20 seconds of a random effect between them.
+void WriteMixedMessage(Files& files, const std::string& name, bool reversed) {
+  auto b = std::make_unique<MessageBuffer>();
+  PrepareMessage(*b);
+  std::vector<std::string> commands;
+  for (char w = 'A'; w <= 'G'; ++w) commands.push_back(std::string("%%W") + w + std::to_string(w - 'A' + 2));
+  for (int e = 3; e <= 8; ++e) commands.push_back("%%E" + std::to_string(e) + " 10");
+  if (reversed) std::reverse(commands.begin(), commands.end());
+  int row = kFirstLineRow;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    TextLine((*b)[row++], name + " LINE " + std::to_string(i + 1), 1 + static_cast<int>(i % 4), 1);
+    CommandLine((*b)[row++], commands[i]);
+  }
+  PauseLine((*b)[row], 2);
+  writeMessageFile(files, *b, name);
+}
+
+void BM_MixedShow(benchmark::State& state) {
+  TempFolder folder("mixed");
+  Files files(folder.path.string(), GLOWTYPE_DATA_DIR);
+  WriteMixedMessage(files, "MIX1", false);
+  WriteMixedMessage(files, "MIX2", true);
+  int64_t virtual_ns = 0, wall_ns = 0;
+  for (auto _ : state) {
+    const int64_t wall_start = SteadyNs();
+    SimOptions options;
+    options.maxSeconds = 3600;  // an hour of show, then the run's end
+    SimHost host(options);
+    Machine m(host, files);
+    auto g = std::make_unique<Glowtype>(m);
+    g->show.repeatMode = 1;
+    g->show.displayOrder = 1;
+    g->show.messageCount = 2;
+    g->show.delaySeconds = 20;
+    g->show.intermissionType = 2;
+    g->showList = {"", "MIX1", "MIX2"};
+    try {
+      RunShow(*g);
+    } catch (const HostShutdown&) {
+    }
+    virtual_ns += host.nowNs();
+    wall_ns += SteadyNs() - wall_start;
+  }
+  const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
+  state.counters["times_real_time"] = speed;
+  state.SetLabel("sim speed, show of every wipe and effect with random intermissions: " + Fixed(speed, 0) +
+                 "x real time; goal 3000x or more: " + Verdict(speed >= 3000));
+}
+BENCHMARK(BM_MixedShow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace glowtype::bench

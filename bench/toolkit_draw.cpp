@@ -1,14 +1,18 @@
 // The real cost of the toolkit's drawing into the frame (the virtual cost
 // charged to the host is a separate matter): lines, a whole-screen fill,
-// a screen of text and image puts.
+// a screen of text and image puts, and the effects' random shapes (each
+// row saying how many pixels it set and the real time a pixel took).
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/draw_cost.h"
 #include "platform/files.h"
 #include "platform/sim/sim_host.h"
+#include "player/random_shape.h"
+#include "toolkit/random.h"
 #include "toolkit/draw.h"
 #include "toolkit/image.h"
 #include "toolkit/machine.h"
@@ -61,6 +65,30 @@ void BM_GraphLineAcross(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GraphLineAcross)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// The shapes the effects draw, from their random values: 3 lines, 4
+// circles, 5 boxes, 6 filled boxes. The charged time a shape adds to the
+// virtual clock beside the real time it took.
+void BM_EffectShape(benchmark::State& state) {
+  Bench b;
+  const int type = static_cast<int>(state.range(0));
+  Random random;
+  std::vector<RandomShapeValues> shapes(4096);
+  for (auto& v : shapes) v = RandomShape(random);
+  size_t i = 0;
+  const int64_t start = b.host.nowNs();
+  for (auto _ : state) {
+    const RandomShapeValues& v = shapes[i++ % shapes.size()];
+    if (type == 3) DrawLine(b.m, v.x1, v.y1, v.x2, v.y2, v.color);
+    if (type == 4) DrawCircle(b.m, v.x1, v.y1, v.r, v.color);
+    if (type == 5) DrawBox(b.m, v.x1, v.y1, v.x2, v.y2, v.color);
+    if (type == 6) FillBox(b.m, v.x1, v.y1, v.x2, v.y2, v.color);
+  }
+  benchmark::DoNotOptimize(b.m.screen.pixels.data());
+  state.counters["charged_ns_per_shape"] =
+      static_cast<double>(b.host.nowNs() - start) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_EffectShape)->DenseRange(3, 6);
 
 void BM_FillBoxScreen(benchmark::State& state) {
   Bench b;

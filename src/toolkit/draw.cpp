@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/draw_cost.h"
+#include "toolkit/draw_charge.h"
 #include "toolkit/drawn_color.h"
 #include "toolkit/line_walk.h"
 
@@ -15,13 +16,6 @@ namespace glowtype {
 namespace {
 
 bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-
-// Charges the pixels a primitive set and marks the screen changed.
-void Finish(Machine& m, int64_t pixels, int64_t nsPerPixel) {
-  if (pixels == 0) return;
-  m.screen.touch();
-  m.host.chargeDrawing(pixels * nsPerPixel);
-}
 
 // A horizontal run of row y from x1 to x2 (ordered), clipped.
 int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c) {
@@ -94,24 +88,18 @@ int64_t SolidLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
   return count;
 }
 
-void Plot(Screen& screen, int x, int y, uint8_t c, int64_t& count) {
-  if (!OnScreen(x, y)) return;
-  screen.at(x, y) = c;
-  ++count;
-}
-
 }  // namespace
 
 void GraphPSet(Machine& m, int x, int y) {
   if (!OnScreen(x, y)) return;
   m.screen.at(x, y) = DrawnColor(m.foreground());
-  Finish(m, 1, drawcost::kLinePixelNs);
+  ChargePixels(m, 1, drawcost::kLinePixelNs);
 }
 
 int GraphPoint(const Machine& m, int x, int y) { return OnScreen(x, y) ? m.screen.at(x, y) & 15 : 0; }
 
 void GraphLine(Machine& m, int x1, int y1, int x2, int y2) {
-  Finish(m, SolidLine(m.screen, x1, y1, x2, y2, DrawnColor(m.foreground())), drawcost::kLinePixelNs);
+  ChargePixels(m, SolidLine(m.screen, x1, y1, x2, y2, DrawnColor(m.foreground())), drawcost::kLinePixelNs);
 }
 
 void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
@@ -125,7 +113,7 @@ void DrawBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
     count += SolidLine(m.screen, x1, y1 + 1, x1, y2 - 1, c);
     if (x2 != x1) count += SolidLine(m.screen, x2, y1 + 1, x2, y2 - 1, c);
   }
-  Finish(m, count, drawcost::kLinePixelNs);
+  ChargePixels(m, count, drawcost::kLinePixelNs);
 }
 
 void FillBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
@@ -134,7 +122,7 @@ void FillBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
   const uint8_t c = DrawnColor(color);
   int64_t count = 0;
   for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) count += Span(m.screen, x1, x2, y, c);
-  Finish(m, count, drawcost::kBlockPixelNs);
+  ChargePixels(m, count, drawcost::kBlockPixelNs);
 }
 
 void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int color, uint16_t pattern) {
@@ -142,7 +130,7 @@ void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int color, uint16_t pa
   // A solid line sets what GraphLine sets (the one line rule), on its
   // faster paths; the effects draw many long ones.
   if (pattern == 0xFFFF) {
-    Finish(m, SolidLine(m.screen, x1, y1, x2, y2, c), drawcost::kLinePixelNs);
+    ChargePixels(m, SolidLine(m.screen, x1, y1, x2, y2, c), drawcost::kLinePixelNs);
     return;
   }
   int64_t count = 0;
@@ -154,36 +142,7 @@ void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int color, uint16_t pa
       ++count;
     }
   });
-  Finish(m, count, drawcost::kLinePixelNs);
-}
-
-void DrawCircle(Machine& m, int cx, int cy, int r, int color) {
-  if (r < 0) return;
-  const uint8_t c = DrawnColor(color);
-  int64_t count = 0;
-  // Midpoint circle: one octant from the top going right, mirrored eight
-  // ways; points on the axes and diagonals are set once.
-  int x = 0, y = r;
-  int d = 1 - r;
-  while (x <= y) {
-    const int px[] = {x, -x, x, -x, y, -y, y, -y};
-    const int py[] = {y, y, -y, -y, x, x, -x, -x};
-    for (int k = 0; k < 8; ++k) {
-      // Skip the mirror images that coincide with one already set.
-      if ((k & 1) && px[k] == 0) continue;
-      if ((k & 2) && py[k] == 0) continue;
-      if (k >= 4 && x == y) continue;
-      Plot(m.screen, cx + px[k], cy + py[k], c, count);
-    }
-    ++x;
-    if (d < 0) {
-      d += 2 * x + 1;
-    } else {
-      --y;
-      d += 2 * (x - y) + 1;
-    }
-  }
-  Finish(m, count, drawcost::kLinePixelNs);
+  ChargePixels(m, count, drawcost::kLinePixelNs);
 }
 
 }  // namespace glowtype

@@ -9,6 +9,7 @@
 
 #include "platform/draw_cost.h"
 #include "toolkit/draw.h"
+#include "toolkit/circle_walk.h"
 #include "toolkit/line_walk.h"
 #include "toolkit/text.h"
 #include "toolkit_fixture.h"
@@ -317,6 +318,48 @@ TEST_F(Lines, CircleIsSymmetricAndOnItsRadius) {
   DrawCircle(m, 0, 0, 20, 5);
   for (auto [x, y] : PixelsOf(m.screen, 5)) EXPECT_LE(std::abs(x * x + y * y - 400), 40);
   EXPECT_FALSE(PixelsOf(m.screen, 5).empty());
+}
+
+// DrawCircle takes paths of its own for circles wholly and partly on the
+// screen; each must set what the general walk sets and charge the same:
+// every radius 0-400 at centres on, near and off the screen's edges and
+// corners, then larger ones that pass the corners. Each circle is drawn on
+// a clear screen, its walk's points are checked and cleared, and the
+// screen must then be clear again.
+TEST_F(Lines, CirclesSetWhatTheGeneralWalkSets) {
+  const int xs[] = {-401, -1, 0, 1, 37, 320, 602, 638, 639, 640, 1040};
+  const int ys[] = {-401, -1, 0, 1, 240, 478, 479, 480, 880};
+  struct Circle {
+    int x, y, r;
+  };
+  std::vector<Circle> circles;
+  for (int x : xs)
+    for (int y : ys)
+      for (int r = 0; r <= 400; ++r) circles.push_back({x, y, r});
+  std::mt19937 random(25);
+  for (int i = 0; i < 3000; ++i)
+    circles.push_back({static_cast<int>(random() % 640), static_cast<int>(random() % 480),
+                       static_cast<int>(random() % 1200)});
+  const std::vector<uint8_t> clear(kScreenPixels, 0);
+  m.screen.pixels.fill(0);
+  for (size_t k = 0; k < circles.size(); ++k) {
+    const Circle& c = circles[k];
+    const uint8_t colour = static_cast<uint8_t>(1 + k % 15);
+    const size_t charges = Charges().size();
+    DrawCircle(m, c.x, c.y, c.r, colour);
+    int64_t points = 0;
+    bool same = true;
+    WalkCircle(c.x, c.y, c.r, [&](int x, int y) {
+      uint8_t& p = m.screen.pixels[y * kScreenWidth + x];
+      same = same && p == colour;
+      ++points;
+      p = 0;
+    });
+    ASSERT_TRUE(same && std::equal(clear.begin(), clear.end(), m.screen.pixels.begin()))
+        << "circle at " << c.x << "," << c.y << " radius " << c.r;
+    const int64_t charged = Charges().size() > charges ? Charges().back() : 0;
+    ASSERT_EQ(charged, points * drawcost::kLinePixelNs) << "circle at " << c.x << "," << c.y << " radius " << c.r;
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 
 #include "toolkit/keys.h"
 #include "toolkit/music.h"
 #include "toolkit/palette.h"
+#include "toolkit/random.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"
 
@@ -29,6 +31,27 @@ TEST_F(Machines, RetraceWaitTakesVirtualTime) {
   RetraceWait(m, 1);
   // 50 scan-line periods of 1/31469 s.
   EXPECT_NEAR(static_cast<double>(host.nowNs() - before), 50e9 / 31469, 2000);
+}
+
+// RND gives the numbers of the standard Mersenne Twister read as uniform
+// doubles, as it did when it was built on the library's: stored shows and
+// tests that fix a seed keep their sequences. Every seed kind: 0, small,
+// large, and one reseeded in the middle.
+TEST(RandomNumbers, AreTheLibrarysTwisterReadAsUniformDoubles) {
+  for (uint32_t seed : {0u, 1u, 5489u, 86399u, 0xFFFFFFFFu}) {
+    Random ours;
+    ours.seed(seed);
+    std::mt19937 theirs(seed);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    for (int i = 0; i < 200000; ++i) ASSERT_EQ(ours.next(), uniform(theirs)) << "seed " << seed << " draw " << i;
+  }
+  Random unseeded, reseeded;
+  std::mt19937 theirs(1);  // a Random not yet seeded starts from seed 1
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(unseeded.next(), uniform(theirs));
+  for (int i = 0; i < 700; ++i) reseeded.next();
+  reseeded.seed(1);
+  EXPECT_EQ(reseeded.next(), Random().next());
 }
 
 TEST(SpeedFigure, FifteenOrMoreMeansOneTo16Ticks) {

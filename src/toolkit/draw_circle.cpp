@@ -1,0 +1,239 @@
+// DrawCircle on paths that set what WalkCircle sets without testing each
+// point: a circle wholly on the screen stores its eight points a step; a
+// partly visible one works out, for each octant, the stretch of the walk
+// that lies on the screen and stores only that.
+//
+// The walk's y at column x (0 <= x <= y) is the largest y with
+// y(y - 1) < r^2 - x^2, since the walk keeps y for the next x exactly
+// while (x + 1)^2 + y(y - 1) - r^2 < 0 and y never drops by two in the
+// octant. So y(x) >= t exactly when x^2 < r^2 - t(t - 1), which turns a
+// range of y on the screen into a range of x by one square root.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/draw_cost.h"
+#include "toolkit/circle_walk.h"
+#include "toolkit/draw.h"
+#include "toolkit/draw_charge.h"
+#include "toolkit/drawn_color.h"
+
+namespace glowtype {
+
+namespace {
+
+// Above this radius the general walk draws (no caller draws one so big).
+constexpr int kFastRadius = 4096;
+constexpr int kOctantSteps = kFastRadius * 3 / 4 + 2;  // > r / sqrt(2) + 1
+
+// floor(sqrt(n)) for n >= 0.
+int64_t SquareRootFloor(int64_t n) {
+  int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+  while (s * s > n) --s;
+  while ((s + 1) * (s + 1) <= n) ++s;
+  return s;
+}
+
+// The walk's y at column x.
+int OctantY(int64_t r2, int64_t x) {
+  const int64_t rest = r2 - x * x;
+  int64_t y = (1 + SquareRootFloor(4 * rest - 3)) / 2;
+  while (y * (y - 1) >= rest) --y;
+  while ((y + 1) * y < rest) ++y;
+  return static_cast<int>(y);
+}
+
+// The last column of the walk: the largest x with x <= y(x), that is
+// with x^2 < r^2 - x(x - 1), 2x^2 - x < r^2.
+int OctantEnd(int64_t r2) {
+  int64_t x = (1 + SquareRootFloor(1 + 8 * r2)) / 4;
+  while (x > 0 && 2 * x * x - x >= r2) --x;
+  while (2 * (x + 1) * (x + 1) - (x + 1) < r2) ++x;
+  return static_cast<int>(x);
+}
+
+// Steps (x, y, d) of the walk to the next column.
+inline void Step(int& x, int& y, int& d) {
+  ++x;
+  const int down = d >= 0;
+  y -= down;
+  d += 2 * x + 1 - 2 * y * down;
+}
+
+// Narrows the columns [lo, hi] to those with y(x) >= t.
+void KeepYAtLeast(int64_t r2, int64_t t, int64_t& hi) {
+  if (t <= 0) return;
+  const int64_t m = r2 - t * (t - 1);
+  hi = m <= 0 ? -1 : std::min(hi, SquareRootFloor(m - 1));
+}
+
+// Narrows the columns [lo, hi] to those with y(x) <= t.
+void KeepYAtMost(int64_t r2, int64_t t, int64_t& lo, int64_t& hi) {
+  if (t < 0) {
+    hi = -1;
+    return;
+  }
+  const int64_t m = r2 - (t + 1) * t;  // y(x) >= t + 1 while x^2 < m
+  if (m > 0) lo = std::max(lo, SquareRootFloor(m - 1) + 1);
+}
+
+// The walk's y for the columns first..last into ys (with room for
+// kChains - 1 more). The walk waits on its own last step, so it is cut
+// into kChains stretches, each started from its y, stepped side by side.
+constexpr int kChains = 4;
+struct Walk {
+  int x, y, d;
+  Walk(int64_t r2, int from) : x(from), y(OctantY(r2, from)), d((x + 1) * (x + 1) + y * (y - 1) - static_cast<int>(r2)) {}
+  int16_t next() {
+    const int16_t at = static_cast<int16_t>(y);
+    Step(x, y, d);
+    return at;
+  }
+};
+void WalkColumns(int64_t r2, int first, int last, int16_t* ys) {
+  const int length = (last - first + kChains) / kChains;
+  // A stretch past the end fills slots no octant reads.
+  Walk a(r2, first), b(r2, std::min(first + length, last)), c(r2, std::min(first + 2 * length, last)),
+      d(r2, std::min(first + 3 * length, last));
+  int16_t *pa = ys, *pb = ys + length, *pc = ys + 2 * length, *pd = ys + 3 * length;
+  for (int i = 0; i < length; ++i) {
+    pa[i] = a.next();
+    pb[i] = b.next();
+    pc[i] = c.next();
+    pd[i] = d.next();
+  }
+}
+
+// n points of an octant from p, its first: each step moves Along in
+// memory and y moves Across.
+template <ptrdiff_t Along, ptrdiff_t Across>
+void StoreOctant(uint8_t* p, const int16_t* ys, int n, uint8_t c) {
+  for (int i = 0; i < n; ++i, p += Along) p[Across * ys[i]] = c;
+}
+
+// Every point of the walk has x^2 + y^2 + y >= r^2 (the walk steps y down
+// only while that holds for y - 1), so none lies nearer the centre than
+// r^2 - r: a screen whose corners are all nearer holds no point.
+bool ScreenInside(int64_t cx, int64_t cy, int64_t r) {
+  const int64_t dx = std::max(cx, kScreenWidth - 1 - cx), dy = std::max(cy, kScreenHeight - 1 - cy);
+  return dx * dx + dy * dy < r * r - r;
+}
+
+// A circle wholly on the screen (r >= 1).
+int64_t WholeCircle(uint8_t* pixels, int cx, int cy, int r, uint8_t c) {
+  constexpr int W = kScreenWidth;
+  uint8_t* centre = pixels + cy * W + cx;
+  int x = 0, y = r, d = 1 - r;
+  bool diagonal = false;
+  // Every mirror image is stored; those that coincide (on the axes at
+  // x = 0, on the diagonals where x = y) are stored twice in the same
+  // colour and counted once.
+  for (; x <= y; Step(x, y, d)) {
+    diagonal = x == y;
+    centre[y * W + x] = c;
+    centre[y * W - x] = c;
+    centre[-y * W + x] = c;
+    centre[-y * W - x] = c;
+    centre[x * W + y] = c;
+    centre[x * W - y] = c;
+    centre[-x * W + y] = c;
+    centre[-x * W - y] = c;
+  }
+  return int64_t{8} * x - 4 - (diagonal ? 4 : 0);
+}
+
+// A circle partly on the screen (1 <= r <= kFastRadius). Octant k has
+// its points at (cx + sx * x, cy + sy * y) for k < 4 and at
+// (cx + sx * y, cy + sy * x) for k >= 4, sx negative for odd k and sy for
+// k & 2; the skipped mirror images are left out of the octants' ranges.
+int64_t PartCircle(uint8_t* pixels, int cx, int cy, int r, uint8_t c) {
+  const int64_t r2 = int64_t{r} * r;
+  const int64_t end = OctantEnd(r2);
+  // y(end) = end unless y(end) >= end + 1, that is end^2 < r^2 - (end + 1)end.
+  const bool diagonal = 2 * end * end + end >= r2;
+  int64_t lo[8], hi[8];
+  int64_t first = end + 1, last = -1;
+  for (int k = 0; k < 8; ++k) {
+    const bool swapped = k >= 4;
+    const int sx = (k & 1) ? -1 : 1, sy = (k & 2) ? -1 : 1;
+    // The coordinate the column moves and the one y moves, with their signs.
+    const int64_t along = swapped ? cy : cx, across = swapped ? cx : cy;
+    const int alongSign = swapped ? sy : sx, acrossSign = swapped ? sx : sy;
+    const int64_t alongLimit = (swapped ? kScreenHeight : kScreenWidth) - 1;
+    const int64_t acrossLimit = (swapped ? kScreenWidth : kScreenHeight) - 1;
+    int64_t a = ((k & 1) && !swapped) || ((k & 2) && swapped) ? 1 : 0;
+    int64_t b = swapped && diagonal ? end - 1 : end;
+    // 0 <= along + alongSign * x <= alongLimit.
+    if (alongSign > 0) {
+      a = std::max(a, -along);
+      b = std::min(b, alongLimit - along);
+    } else {
+      a = std::max(a, along - alongLimit);
+      b = std::min(b, along);
+    }
+    // 0 <= across + acrossSign * y <= acrossLimit, y falling as x grows.
+    const int64_t yLow = acrossSign > 0 ? -across : across - acrossLimit;
+    const int64_t yHigh = acrossSign > 0 ? acrossLimit - across : across;
+    KeepYAtLeast(r2, yLow, b);
+    KeepYAtMost(r2, yHigh, a, b);
+    lo[k] = a;
+    hi[k] = b;
+    if (a <= b) {
+      first = std::min(first, a);
+      last = std::max(last, b);
+    }
+  }
+  if (first > last) return 0;
+  std::array<int16_t, kOctantSteps + kChains> ys;
+  WalkColumns(r2, static_cast<int>(first), static_cast<int>(last), ys.data());
+  uint8_t* centre = pixels + (ptrdiff_t{cy} * kScreenWidth + cx);
+  int64_t count = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (lo[k] > hi[k]) continue;
+    const int16_t* from = ys.data() + (lo[k] - first);
+    const int n = static_cast<int>(hi[k] - lo[k] + 1);
+    constexpr ptrdiff_t W = kScreenWidth;
+    switch (k) {
+      case 0: StoreOctant<1, W>(centre + lo[k], from, n, c); break;
+      case 1: StoreOctant<-1, W>(centre - lo[k], from, n, c); break;
+      case 2: StoreOctant<1, -W>(centre + lo[k], from, n, c); break;
+      case 3: StoreOctant<-1, -W>(centre - lo[k], from, n, c); break;
+      case 4: StoreOctant<W, 1>(centre + lo[k] * W, from, n, c); break;
+      case 5: StoreOctant<W, -1>(centre + lo[k] * W, from, n, c); break;
+      case 6: StoreOctant<-W, 1>(centre - lo[k] * W, from, n, c); break;
+      default: StoreOctant<-W, -1>(centre - lo[k] * W, from, n, c); break;
+    }
+    count += n;
+  }
+  return count;
+}
+
+}  // namespace
+
+void DrawCircle(Machine& m, int cx, int cy, int r, int color) {
+  if (r < 0) return;
+  const uint8_t c = DrawnColor(color);
+  uint8_t* pixels = m.screen.pixels.data();
+  int64_t count = 0;
+  if (r == 0) {
+    if (cx >= 0 && cx < kScreenWidth && cy >= 0 && cy < kScreenHeight) {
+      pixels[cy * kScreenWidth + cx] = c;
+      count = 1;
+    }
+  } else if (cx >= r && cx < kScreenWidth - r && cy >= r && cy < kScreenHeight - r) {
+    count = WholeCircle(pixels, cx, cy, r, c);
+  } else if (ScreenInside(cx, cy, r)) {
+    // Nothing to set.
+  } else if (r <= kFastRadius) {
+    count = PartCircle(pixels, cx, cy, r, c);
+  } else {
+    WalkCircle(cx, cy, r, [&](int x, int y) {
+      pixels[y * kScreenWidth + x] = c;
+      ++count;
+    });
+  }
+  ChargePixels(m, count, drawcost::kLinePixelNs);
+}
+
+}  // namespace glowtype
