@@ -17,13 +17,36 @@ namespace {
 
 bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
+// n >= 1 pixels from p in colour c, in 16-, 8-, 4- or 1-byte stores (the
+// last of each size overlapping the one before): a filled box's rows are
+// short, and a call to memset for each costs more than its stores.
+inline void FillRun(uint8_t* p, int n, uint8_t c) {
+  if (n >= 16) {
+    uint8_t block[16];
+    std::memset(block, c, sizeof block);
+    for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, block, 16);
+    std::memcpy(p + n - 16, block, 16);
+  } else if (n >= 4) {
+    const uint64_t eight = 0x0101010101010101ull * c;
+    if (n >= 8) {
+      std::memcpy(p, &eight, 8);
+      std::memcpy(p + n - 8, &eight, 8);
+    } else {
+      std::memcpy(p, &eight, 4);
+      std::memcpy(p + n - 4, &eight, 4);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) p[i] = c;
+  }
+}
+
 // A horizontal run of row y from x1 to x2 (ordered), clipped.
 int64_t Span(Screen& screen, int x1, int x2, int y, uint8_t c) {
   if (y < 0 || y >= kScreenHeight) return 0;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
   if (x1 > x2) return 0;
-  std::memset(&screen.pixels[y * kScreenWidth + x1], c, x2 - x1 + 1);
+  FillRun(&screen.pixels[y * kScreenWidth + x1], x2 - x1 + 1, c);
   return x2 - x1 + 1;
 }
 
@@ -120,9 +143,19 @@ void FillBox(Machine& m, int x1, int y1, int x2, int y2, int color) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const uint8_t c = DrawnColor(color);
-  int64_t count = 0;
-  for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) count += Span(m.screen, x1, x2, y, c);
-  ChargePixels(m, count, drawcost::kBlockPixelNs);
+  // Clipped once; whole rows are one run.
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const int width = x2 - x1 + 1, rows = y2 - y1 + 1;
+  uint8_t* p = &m.screen.pixels[y1 * kScreenWidth + x1];
+  if (width == kScreenWidth)
+    std::memset(p, c, size_t{kScreenWidth} * rows);
+  else
+    for (int r = 0; r < rows; ++r, p += kScreenWidth) FillRun(p, width, c);
+  ChargePixels(m, int64_t{width} * rows, drawcost::kBlockPixelNs);
 }
 
 void DrawLine(Machine& m, int x1, int y1, int x2, int y2, int color, uint16_t pattern) {

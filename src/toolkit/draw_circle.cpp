@@ -61,15 +61,17 @@ inline void Step(int& x, int& y, int& d) {
   d += 2 * x + 1 - 2 * y * down;
 }
 
-// Narrows the columns [lo, hi] to those with y(x) >= t.
-void KeepYAtLeast(int64_t r2, int64_t t, int64_t& hi) {
-  if (t <= 0) return;
+// Narrows the columns [lo, hi] to those with y(x) >= t; every y of the
+// octant is at least its last column, end.
+void KeepYAtLeast(int64_t r2, int64_t end, int64_t t, int64_t& hi) {
+  if (t <= end) return;
   const int64_t m = r2 - t * (t - 1);
   hi = m <= 0 ? -1 : std::min(hi, SquareRootFloor(m - 1));
 }
 
-// Narrows the columns [lo, hi] to those with y(x) <= t.
-void KeepYAtMost(int64_t r2, int64_t t, int64_t& lo, int64_t& hi) {
+// Narrows the columns [lo, hi] to those with y(x) <= t; no y is above r.
+void KeepYAtMost(int64_t r2, int64_t r, int64_t t, int64_t& lo, int64_t& hi) {
+  if (t >= r) return;
   if (t < 0) {
     hi = -1;
     return;
@@ -175,8 +177,8 @@ int64_t PartCircle(uint8_t* pixels, int cx, int cy, int r, uint8_t c) {
     // 0 <= across + acrossSign * y <= acrossLimit, y falling as x grows.
     const int64_t yLow = acrossSign > 0 ? -across : across - acrossLimit;
     const int64_t yHigh = acrossSign > 0 ? acrossLimit - across : across;
-    KeepYAtLeast(r2, yLow, b);
-    KeepYAtMost(r2, yHigh, a, b);
+    if (a <= b) KeepYAtLeast(r2, end, yLow, b);
+    if (a <= b) KeepYAtMost(r2, r, yHigh, a, b);
     lo[k] = a;
     hi[k] = b;
     if (a <= b) {

@@ -290,6 +290,47 @@ TEST_F(Lines, BoxesOrderTheirCornersAndClip) {
   EXPECT_EQ(Charges().back(), 640 * 480 * 100);
 }
 
+// Boxes and filled boxes clip once and fill their rows in wide stores;
+// each must set the pixels of the rule (every pixel of the rectangle, or
+// of its edges, that is on the screen) and charge one per pixel set: every
+// width 0-40 and some wide ones, at lefts on, near and off the edges,
+// heights 0-3 and 200, corners given either way round.
+TEST_F(Lines, BoxesSetThePixelsOfTheRule) {
+  const int lefts[] = {-45, -17, -1, 0, 1, 3, 300, 599, 615, 623, 624, 638, 639, 640};
+  const int widths[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                        21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 212, 639, 700};
+  const int tops[] = {-300, -2, 0, 100, 477, 479};
+  const int heights[] = {0, 1, 2, 3, 200};
+  std::vector<uint8_t> expected(kScreenPixels, 0);
+  m.screen.pixels.fill(0);
+  int k = 0;
+  for (int left : lefts)
+    for (int width : widths)
+      for (int top : tops)
+        for (int height : heights) {
+          const bool filled = k % 2 == 0;
+          const int colour = 1 + k++ % 15;
+          const int x1 = left, x2 = left + width, y1 = top, y2 = top + height;
+          int64_t pixels = 0;
+          for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y)
+            for (int x = std::max(x1, 0); x <= std::min(x2, kScreenWidth - 1); ++x)
+              if (filled || x == x1 || x == x2 || y == y1 || y == y2) {
+                expected[y * kScreenWidth + x] = static_cast<uint8_t>(colour);
+                ++pixels;
+              }
+          const size_t charges = Charges().size();
+          if (filled)
+            FillBox(m, x2, y1, x1, y2, colour);
+          else
+            DrawBox(m, x1, y2, x2, y1, colour);
+          ASSERT_TRUE(std::equal(expected.begin(), expected.end(), m.screen.pixels.begin()))
+              << (filled ? "filled " : "") << "box " << x1 << "," << y1 << " - " << x2 << "," << y2;
+          const int64_t charged = Charges().size() > charges ? Charges().back() : 0;
+          ASSERT_EQ(charged, pixels * (filled ? drawcost::kBlockPixelNs : drawcost::kLinePixelNs))
+              << (filled ? "filled " : "") << "box " << x1 << "," << y1 << " - " << x2 << "," << y2;
+        }
+}
+
 TEST_F(Lines, CircleIsSymmetricAndOnItsRadius) {
   DrawCircle(m, 100, 100, 0, 1);
   EXPECT_EQ(PixelsOf(m.screen, 1), (Points{{100, 100}}));
