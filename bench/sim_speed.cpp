@@ -119,7 +119,7 @@ void BM_Intermission(benchmark::State& state) {
     Program p(host, folder.path.string());
     p.g->show.intermissionType = static_cast<int16_t>(type);
     const int64_t start = host.nowNs(), wall_start = SteadyNs();
-    RunIntermissionFor(*p.g, 600);
+    RunIntermissionFor(p.g->m, *p.g, p.g->show, 600);
     wall_ns += SteadyNs() - wall_start;
     virtual_ns += host.nowNs() - start;
   }
@@ -169,7 +169,7 @@ void BM_MixedShow(benchmark::State& state) {
     SimHost host(options);
     Machine m(host, files);
     auto g = std::make_unique<Glowtype>(m);
-    g->show.repeatMode = 1;
+    g->show.repeatMode = Repeat::Continuous;
     g->show.displayOrder = 1;
     g->show.messageCount = 2;
     g->show.delaySeconds = 20;
