@@ -7,7 +7,7 @@
 namespace glowtype {
 
 void DrawCentrePanel(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   auto& a = ed.line().attr;
   GraphColor(m, 15, 0);
   GraphLocate(m, 12, 26);

@@ -5,14 +5,14 @@
 
 namespace glowtype {
 
-void ChangeMessages(Glowtype& g) {
-  EnterPicker(g);
+void ChangeMessages(Machine& m, EditState& edit, PlayerState& player, Activity& activity) {
+  EnterPicker(m, edit.session);
   for (;;) {
-    g.editing = false;
-    RunPicker(g);
-    g.editing = true;
-    StartLoadedMessage(g);
-    RunEditor(g);  // returns only to go to the picker
+    activity.editing = false;
+    RunPicker(m, edit);
+    activity.editing = true;
+    StartLoadedMessage(m, edit, player);
+    RunEditor(m, edit, player);  // returns only to go to the picker
   }
 }
 

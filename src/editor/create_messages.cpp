@@ -6,16 +6,16 @@
 
 namespace glowtype {
 
-void CreateMessages(Glowtype& g) {
-  g.editing = true;
-  StartNewMessage(g);
-  RunEditor(g);
+void CreateMessages(Machine& m, EditState& edit, PlayerState& player, Activity& activity) {
+  activity.editing = true;
+  StartNewMessage(m, edit, player);
+  RunEditor(m, edit, player);
   for (;;) {
-    g.editing = false;
-    RunPicker(g);
-    g.editing = true;
-    StartLoadedMessage(g);
-    RunEditor(g);
+    activity.editing = false;
+    RunPicker(m, edit);
+    activity.editing = true;
+    StartLoadedMessage(m, edit, player);
+    RunEditor(m, edit, player);
   }
 }
 

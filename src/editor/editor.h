@@ -6,22 +6,27 @@
 
 #include <string>
 
-#include "frame/state.h"
+#include "frame/activity.h"
+#include "message/edit_state.h"
+#include "player/player_state.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
 enum class EditorExit { ToPicker };
 
 struct EditorState {
-  explicit EditorState(Glowtype& game) : g(game) {}
-  Glowtype& g;
+  EditorState(Machine& machine, EditState& edited, PlayerState& playing) : m(machine), edit(edited), player(playing) {}
+  Machine& m;
+  EditState& edit;
+  PlayerState& player;  // the preview's stroke font and the test play
   int row = 7;          // the current row, 7-1005 (line = row - 6)
   int cursorCol = 0;    // length of the current text, pads included
   bool centred = false; // justification flags of the current line
   bool right = false;
   // A key that stopped a drawing; it is handled before the next wait.
   std::string pendingKey;
-  MessageLine& line() { return g.message[row]; }
+  MessageLine& line() { return edit.message[row]; }
 };
 
 // What a key handler tells the editing loop to do next.
@@ -33,17 +38,18 @@ enum class EditorNext {
 
 // Main-menu items 2 (the picker, then the editor on the chosen message)
 // and 3 (a new message in the editor). Each leaves by throwing
-// ReturnToMainMenu (or a DiskError for the disk trap).
-void ChangeMessages(Glowtype& g);
-void CreateMessages(Glowtype& g);
+// ReturnToMainMenu (or a DiskError for the disk trap). activity.editing is
+// true while a message is in the editor.
+void ChangeMessages(Machine& m, EditState& edit, PlayerState& player, Activity& activity);
+void CreateMessages(Machine& m, EditState& edit, PlayerState& player, Activity& activity);
 
 // The editor start of a new message (config.dat, the master format screen)
 // and of a loaded one (the master font only).
-void StartNewMessage(Glowtype& g);
-void StartLoadedMessage(Glowtype& g);
+void StartNewMessage(Machine& m, EditState& edit, PlayerState& player);
+void StartLoadedMessage(Machine& m, EditState& edit, PlayerState& player);
 
 // The editing loop, from its start at line 1.
-EditorExit RunEditor(Glowtype& g);
+EditorExit RunEditor(Machine& m, EditState& edit, PlayerState& player);
 
 // Redraw steps from..to (1-10) of the current line and the Entry Window.
 void Redraw(EditorState& ed, int from, int to = 10);
@@ -73,12 +79,12 @@ EditorNext LineCommand(EditorState& ed, int scanCode);
 EditorNext SpecialEffectsMenu(EditorState& ed);
 // Shift+F8: the master format screen over the editor, then the apply of
 // the items changed there.
-void MasterFormatFromEditor(Glowtype& g);
+void MasterFormatFromEditor(Machine& m, MessageBuffer& message);
 // Shift+F10: plays the message until a key, then rebuilds the screen.
-void TestPlay(Glowtype& g);
+void TestPlay(Machine& m, EditState& edit, PlayerState& player);
 
 // The editor's background picture with the "Load Message" legend blanked
 // unless the message was loaded from a file.
-void ShowEditorPicture(Glowtype& g);
+void ShowEditorPicture(Machine& m, const MessageSession& session);
 
 }  // namespace glowtype

@@ -37,7 +37,7 @@ void Rejustify(EditorState& ed) {
 
 // Row 15 from column 3: 20 blanks in the line's colours.
 void BlankEntryRow(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   GraphColor(m, LineFg(ed.line()), LineBg(ed.line()));
   GraphLocate(m, 15, 3);
   GraphPrint(m, std::string(20, ' '));
@@ -45,7 +45,7 @@ void BlankEntryRow(EditorState& ed) {
 
 // Redraw step 7: the text up to the cursor column and the cursor block.
 void PrintEntryText(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   BlankEntryRow(ed);
   GraphLocate(m, 15, 3);
   const std::string& text = ed.line().text;
@@ -79,7 +79,7 @@ void TypeCharacter(EditorState& ed, int code) {
 
 void Backspace(EditorState& ed) {
   if (ed.cursorCol == 0) return;
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   MessageLine& line = ed.line();
   if (!line.text.empty()) line.text.pop_back();
   ed.cursorCol = static_cast<int>(line.text.size());
@@ -115,7 +115,7 @@ enum class Answer { Yes, No, Cancel };
 // The save question in its box over the editor; the box is restored
 // before the answer is acted on, except for a No that leaves the editor.
 Answer AskSaveFirst(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   std::vector<int16_t> saved(GetImageWords(587 - 46 + 1, 206 - 160 + 1));
   GetImage(m, 46, 160, 587, 206, saved, 0);
   FillBox(m, 46, 160, 587, 206, 0);
@@ -138,12 +138,12 @@ Answer AskSaveFirst(EditorState& ed) {
 EditorNext AfterSave(SaveEnd end) { return end == SaveEnd::Picker ? EditorNext::Picker : EditorNext::Wait; }
 
 EditorNext ExitKey(EditorState& ed) {
-  Glowtype& g = ed.g;
+  EditState& g = ed.edit;
   if (MessageLooksEmpty(g.message)) throw ReturnToMainMenu{};
   switch (AskSaveFirst(ed)) {
     case Answer::Yes:
       g.session.leaveAfterSaving = true;
-      return AfterSave(RunSaveFlow(g));
+      return AfterSave(RunSaveFlow(ed.m, g));
     case Answer::No:
       throw ReturnToMainMenu{};
     case Answer::Cancel:
@@ -153,12 +153,12 @@ EditorNext ExitKey(EditorState& ed) {
 }
 
 EditorNext LoadAnotherKey(EditorState& ed) {
-  Glowtype& g = ed.g;
+  EditState& g = ed.edit;
   if (!g.session.loadedFromFile) return EditorNext::Wait;
   switch (AskSaveFirst(ed)) {
     case Answer::Yes:
       g.session.pickerAfterSaving = true;
-      return AfterSave(RunSaveFlow(g));
+      return AfterSave(RunSaveFlow(ed.m, g));
     case Answer::No:
       return EditorNext::Picker;
     case Answer::Cancel:
@@ -192,7 +192,7 @@ bool WorksOnCommandLine(int sc) {
 }
 
 EditorNext ExtendedKey(EditorState& ed, int sc) {
-  Glowtype& g = ed.g;
+  EditState& g = ed.edit;
   if (ed.line().isCommand() && !WorksOnCommandLine(sc)) return EditorNext::Wait;
   if (sc >= scan::kF1 && sc <= scan::kF10) return LineCommand(ed, sc);
   switch (sc) {
@@ -234,12 +234,12 @@ EditorNext ExtendedKey(EditorState& ed, int sc) {
     case 90:
       return LineCommand(ed, sc);
     case 91:
-      MasterFormatFromEditor(g);
+      MasterFormatFromEditor(ed.m, g.message);
       return EditorNext::Restart;
     case 92:
-      return AfterSave(RunSaveFlow(g));
+      return AfterSave(RunSaveFlow(ed.m, g));
     case 93:
-      TestPlay(g);
+      TestPlay(ed.m, g, ed.player);
       return EditorNext::Restart;
     default:
       break;
@@ -281,9 +281,9 @@ void MoveDown(EditorState& ed) { GoToRow(ed, ed.row + 1); }
 void MoveUp(EditorState& ed) { GoToRow(ed, ed.row - 1); }
 
 void DrawEntryWindow(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   for (int i = 0; i < 14; ++i) {
-    const MessageLine& line = ed.g.message[ed.row - 6 + i];
+    const MessageLine& line = ed.edit.message[ed.row - 6 + i];
     std::string text = line.text.substr(0, std::min<size_t>(line.text.size(), 20));
     text.resize(20, ' ');
     GraphColor(m, LineFg(line), LineBg(line));
@@ -293,13 +293,13 @@ void DrawEntryWindow(EditorState& ed) {
 }
 
 void EnsureLineFont(EditorState& ed) {
-  Glowtype& g = ed.g;
+  StrokeFontArray& strokeFont = ed.player.strokeFont;
   const int font = ed.line().attr[kFont];
-  if (font != g.strokeFont.loadedFont) LoadFontFile(g.m.files, font, g.strokeFont);
+  if (font != strokeFont.loadedFont) LoadFontFile(ed.m.files, font, strokeFont);
 }
 
 void Redraw(EditorState& ed, int from, int to) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   for (int step = from; step <= to; ++step) {
     MessageLine& line = ed.line();
     switch (step) {
@@ -344,9 +344,8 @@ void Redraw(EditorState& ed, int from, int to) {
   }
 }
 
-EditorExit RunEditor(Glowtype& g) {
-  EditorState ed(g);
-  Machine& m = g.m;
+EditorExit RunEditor(Machine& m, EditState& g, PlayerState& player) {
+  EditorState ed(m, g, player);
   for (;;) {
     // The start of the editing loop.
     g.session.skipMasterFormat = false;

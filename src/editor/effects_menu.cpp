@@ -148,7 +148,7 @@ std::optional<std::string> ChooseCommand(Machine& m) {
 }  // namespace
 
 EditorNext SpecialEffectsMenu(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   const std::vector<int16_t> upper = SaveArea(m, 192, 77, 639, 217);
   const std::vector<int16_t> lower = SaveArea(m, 192, 218, 639, 358);
   DrawMenu(m);

@@ -21,7 +21,7 @@ int16_t Cycle(int v, int first, int last) { return static_cast<int16_t>(v + 1 > 
 // first pushed down by a blank line inserted above it.
 void MakeRoomForSpecialLine(EditorState& ed) {
   if (IsBlankLooking(ed.line().text)) return;
-  InsertLine(ed.g.message, ed.row);
+  InsertLine(ed.edit.message, ed.row);
   Redraw(ed, 1, 9);
 }
 
@@ -32,7 +32,7 @@ void PrintPauseEntry(Machine& m, const std::string& digits, bool eraseOne) {
 }
 
 void MakePause(EditorState& ed) {
-  Machine& m = ed.g.m;
+  Machine& m = ed.m;
   MakeRoomForSpecialLine(ed);
   MessageLine& line = ed.line();
   MakePauseLine(line, 0);

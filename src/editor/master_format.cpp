@@ -82,9 +82,8 @@ std::string DrawSample(Machine& m, const MasterValues& v) {
   return {};
 }
 
-void MasterFormatScreen(Glowtype& g, ApplyFlags flags) {
-  Machine& m = g.m;
-  MessageLine& master = g.message.master();
+void MasterFormatScreen(Machine& m, MessageBuffer& message, ApplyFlags flags) {
+  MessageLine& master = message.master();
   MasterValues v;
   v.screenColor = master.attr[kScreenColor];
   v.textColor = master.attr[kTextColor];
@@ -149,18 +148,17 @@ void MasterFormatScreen(Glowtype& g, ApplyFlags flags) {
   PutImage(m, upper.x1, upper.y1, upper.image, 0, PutMode::Xor);
   PutImage(m, lower.x1, lower.y1, lower.image, 0, PutMode::Xor);
   v.font = master.attr[kFont];
-  ApplyMasterFormat(g.message, flags, v);
+  ApplyMasterFormat(message, flags, v);
 }
 
 }  // namespace
 
-void ShowEditorPicture(Glowtype& g) {
-  RunPicture(g.m.screen, g.m.files, "edscreen.exe /W00 /VGA /DIS");
-  if (!g.session.loadedFromFile) FillBox(g.m, 465, 232, 615, 251, 0);
+void ShowEditorPicture(Machine& m, const MessageSession& session) {
+  RunPicture(m.screen, m.files, "edscreen.exe /W00 /VGA /DIS");
+  if (!session.loadedFromFile) FillBox(m, 465, 232, 615, 251, 0);
 }
 
-void StartNewMessage(Glowtype& g) {
-  Machine& m = g.m;
+void StartNewMessage(Machine& m, EditState& g, PlayerState& player) {
   g.message.clear();
   g.session = MessageSession{};
   m.screen.setGraphicsMode();
@@ -179,15 +177,15 @@ void StartNewMessage(Glowtype& g) {
   // in every line and in the master format, as the font loader takes it.
   const auto font = static_cast<int16_t>(ClampedFont(config.font));
   for (int r = 1; r <= kMasterRow; ++r) g.message[r].attr[kFont] = font;
-  LoadFontFile(g.m.files, font, g.strokeFont);
-  MasterFormatScreen(g, ApplyFlags::All());
+  LoadFontFile(m.files, font, player.strokeFont);
+  MasterFormatScreen(m, g.message, ApplyFlags::All());
 }
 
-void StartLoadedMessage(Glowtype& g) {
-  GraphColor(g.m, 15, 0);
-  LoadFontFile(g.m.files, g.message.master().attr[kFont], g.strokeFont);
+void StartLoadedMessage(Machine& m, EditState& g, PlayerState& player) {
+  GraphColor(m, 15, 0);
+  LoadFontFile(m.files, g.message.master().attr[kFont], player.strokeFont);
 }
 
-void MasterFormatFromEditor(Glowtype& g) { MasterFormatScreen(g, ApplyFlags{}); }
+void MasterFormatFromEditor(Machine& m, MessageBuffer& message) { MasterFormatScreen(m, message, ApplyFlags{}); }
 
 }  // namespace glowtype

@@ -13,15 +13,14 @@ namespace {
 // A waiting key stops the drawing; it is kept and handled as the next key.
 bool TakeKey(EditorState& ed) {
   if (!ed.pendingKey.empty()) return true;
-  ed.pendingKey = ReadKey(ed.g.m);
+  ed.pendingKey = ReadKey(ed.m);
   return !ed.pendingKey.empty();
 }
 
 }  // namespace
 
 void DrawPreviewLine(EditorState& ed) {
-  Glowtype& g = ed.g;
-  Machine& m = g.m;
+  Machine& m = ed.m;
   MessageLine& line = ed.line();
   auto& a = line.attr;
   // Any height but Double is drawn as Normal, as the player does, so a
@@ -43,7 +42,7 @@ void DrawPreviewLine(EditorState& ed) {
   GraphColor(m, a[kTextColor], a[kScreenColor]);
   TextRunHooks hooks;
   hooks.afterChar = [&ed] { return !TakeKey(ed); };
-  DrawTextRun(m, g.strokeFont, line.text, lay.firstChar, lay.lastChar, lay.x0, baseline, height, &hooks);
+  DrawTextRun(m, ed.player.strokeFont, line.text, lay.firstChar, lay.lastChar, lay.x0, baseline, height, &hooks);
 }
 
 }  // namespace glowtype

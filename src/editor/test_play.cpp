@@ -9,13 +9,13 @@
 
 namespace glowtype {
 
-void TestPlay(Glowtype& g) {
-  const int lastRow = std::max(lastNonEmptyRow(g.message), kFirstLineRow);
-  while (PlayMessage(g.m, g, g.message, lastRow, 0) != PlayEnd::Stopped) {
+void TestPlay(Machine& m, EditState& edit, PlayerState& player) {
+  const int lastRow = std::max(lastNonEmptyRow(edit.message), kFirstLineRow);
+  while (PlayMessage(m, player, edit.message, lastRow, 0) != PlayEnd::Stopped) {
   }
-  g.m.screen.setGraphicsMode();
-  FillBox(g.m, 0, 0, 639, 479, 0);
-  ShowEditorPicture(g);
+  m.screen.setGraphicsMode();
+  FillBox(m, 0, 0, 639, 479, 0);
+  ShowEditorPicture(m, edit.session);
 }
 
 }  // namespace glowtype

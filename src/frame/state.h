@@ -23,6 +23,12 @@ struct Glowtype : PlayerState, ShowState, EditState, Activity {
 
   int menuChoice = 1;
   InterfaceFont interfaceFont;
+
+  // The narrow states by name, for handing one to a screen.
+  PlayerState& playerState() { return *this; }
+  ShowState& showState() { return *this; }
+  EditState& editState() { return *this; }
+  Activity& activity() { return *this; }
 };
 
 }  // namespace glowtype

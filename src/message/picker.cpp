@@ -71,8 +71,7 @@ void DrawEnterStrip(Machine& m) {
 
 namespace {
 
-void DrawPickerScreen(Glowtype& g) {
-  Machine& m = g.m;
+void DrawPickerScreen(Machine& m) {
   FillBox(m, 192, 77, 639, 357, 0);
   DrawBox(m, 192, 77, 639, 358, 15);
   Print(m, 7, 26, 10, 0, "Please select a message from the list");
@@ -85,17 +84,18 @@ void DrawPickerScreen(Glowtype& g) {
 }
 
 struct Picker {
-  Glowtype& g;
+  Machine& machine;
+  EditState& g;
   std::vector<std::string> list;
   int n = 0;
   int current = kFirstEntry;
   std::string pendingKey;
   SavedAreas areas;
 
-  Machine& m() { return g.m; }
+  Machine& m() { return machine; }
   std::string currentName() const { return TrimBlanks(list[static_cast<size_t>(current)]); }
   bool takeKey() {
-    if (pendingKey.empty()) pendingKey = ReadKey(g.m);
+    if (pendingKey.empty()) pendingKey = ReadKey(machine);
     return !pendingKey.empty();
   }
 };
@@ -149,7 +149,7 @@ PickerNext DeleteCurrent(Picker& p) {
 }
 
 void LoadCurrent(Picker& p) {
-  Glowtype& g = p.g;
+  EditState& g = p.g;
   Machine& m = p.m();
   FillBox(m, 256, 157, 468, 210, 0);
   DrawBox(m, 260, 160, 464, 206, 15);
@@ -218,14 +218,13 @@ PickerNext HandleKey(Picker& p, const std::string& key) {
 
 // One entry at the re-entry point: true when a message was loaded, false
 // when the picker is to be entered again (after a delete).
-bool PickerPass(Glowtype& g) {
-  Machine& m = g.m;
+bool PickerPass(Machine& m, EditState& g) {
   FillBox(m, 0, 383, 639, 479, 0);
-  Picker p{g, {}, 0, kFirstEntry, {}, {}};
+  Picker p{m, g, {}, 0, kFirstEntry, {}, {}};
   p.n = BuildPickerList(m, p.list);
   if (p.n == 0) EmptyListScreen(m);
   p.areas = SaveAreas(m);
-  DrawPickerScreen(g);
+  DrawPickerScreen(m);
   for (;;) {
     if (p.takeKey()) {
       // A key that was waiting is handled before anything is drawn.
@@ -265,15 +264,15 @@ int BuildPickerList(Machine& m, std::vector<std::string>& list) {
   return n;
 }
 
-void EnterPicker(Glowtype& g) {
-  g.m.screen.setGraphicsMode();
-  g.session.skipMasterFormat = true;
-  g.session.loadedFromFile = true;
-  RunPicture(g.m.screen, g.m.files, "edscreen.EXE /W00 /VGA /DIS");
+void EnterPicker(Machine& m, MessageSession& session) {
+  m.screen.setGraphicsMode();
+  session.skipMasterFormat = true;
+  session.loadedFromFile = true;
+  RunPicture(m.screen, m.files, "edscreen.EXE /W00 /VGA /DIS");
 }
 
-void RunPicker(Glowtype& g) {
-  while (!PickerPass(g)) {
+void RunPicker(Machine& m, EditState& edit) {
+  while (!PickerPass(m, edit)) {
   }
 }
 

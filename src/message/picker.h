@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
+#include "message/edit_state.h"
+#include "message/message_session.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -18,12 +20,12 @@ void DrawEnterStrip(Machine& m);
 
 // Entry from the main menu: the graphics mode, the editor's picture and
 // the loaded-message flags.
-void EnterPicker(Glowtype& g);
+void EnterPicker(Machine& m, MessageSession& session);
 
 // From the re-entry point: builds the list, runs the picker loop and loads
-// the chosen message into g.message (name and flags set). Esc, and any key
+// the chosen message into edit.message (name and flags set). Esc, and any key
 // on the empty-list screen, throw ReturnToMainMenu.
-void RunPicker(Glowtype& g);
+void RunPicker(Machine& m, EditState& edit);
 
 // The list as the picker builds it from a listing: entries 1-7 and
 // n+8..n+15 eight blanks, the names (padded to 8) sorted in 8..n+7.

@@ -57,8 +57,7 @@ ReplaceAnswer AskReplace(Machine& m) {
 
 // Steps 2 to 10 of the flow: the name field, the replace question and the
 // write. Returns false when the dialog was left with Esc.
-bool AskNameAndWrite(Glowtype& g) {
-  Machine& m = g.m;
+bool AskNameAndWrite(Machine& m, EditState& g) {
   std::string& name = g.session.name;
   name = TrimBlanks(name);
   PrintNameField(m, name);
@@ -118,14 +117,13 @@ void PrintSaveQuestion(Machine& m) {
 
 bool IsNameCharacter(int c) { return IsMessageNameCharacter(c); }
 
-SaveEnd RunSaveFlow(Glowtype& g) {
-  Machine& m = g.m;
+SaveEnd RunSaveFlow(Machine& m, EditState& g) {
   MessageSession& session = g.session;
   const std::string oldName = session.name;
   const std::vector<int16_t> upper = SaveArea(m, 317, 79, 638, 218);
   const std::vector<int16_t> lower = SaveArea(m, 317, 219, 638, 357);
   SAVETEXT(m);
-  if (!AskNameAndWrite(g)) {
+  if (!AskNameAndWrite(m, g)) {
     session.name = oldName;
     session.leaveAfterSaving = false;
     session.pickerAfterSaving = false;

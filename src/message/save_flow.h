@@ -2,7 +2,8 @@
 // before leaving, and the save flow behind Shift+F9 and a Yes to it.
 #pragma once
 
-#include "frame/state.h"
+#include "message/edit_state.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -23,6 +24,6 @@ enum class SaveEnd {
 // After a save with the leave-after-saving flag set it throws
 // ReturnToMainMenu; Esc in the dialog clears both pending flags and puts
 // the old name back.
-SaveEnd RunSaveFlow(Glowtype& g);
+SaveEnd RunSaveFlow(Machine& m, EditState& edit);
 
 }  // namespace glowtype

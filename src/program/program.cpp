@@ -80,10 +80,10 @@ std::optional<int> DispatchMenuChoice(Glowtype& g) {
       ShowMessages(g);
       break;
     case 2:
-      ChangeMessages(g);
+      ChangeMessages(m, g.editState(), g.playerState(), g.activity());
       break;
     default:
-      CreateMessages(g);
+      CreateMessages(m, g.editState(), g.playerState(), g.activity());
       break;
   }
   return std::nullopt;

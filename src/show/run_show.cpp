@@ -35,6 +35,6 @@ PlayEnd PlayShowMessage(Machine& m, PlayerState& p, MessageBuffer& message, cons
   return PlayMessage(m, p, message, ReadShowMessage(m.files, name, message), 1);
 }
 
-void RunShow(Glowtype& g) { RunShowLoop(g.m, g, g, g.message, g); }
+void RunShow(Glowtype& g) { RunShowLoop(g.m, g.playerState(), g.showState(), g.message, g.activity()); }
 
 }  // namespace glowtype

@@ -14,16 +14,16 @@ void RunShowSteps(Glowtype& g, ShowStep first) {
   for (;;) {
     switch (step) {
       case ShowStep::Step1:
-        step = RunStepOne(g, stepOne, entering) == StepOneExit::ToStep2 ? ShowStep::Step2 : ShowStep::Run;
+        step = RunStepOne(g.m, g.showState(), stepOne, entering) == StepOneExit::ToStep2 ? ShowStep::Step2 : ShowStep::Run;
         entering = false;
         break;
-      case ShowStep::Step2: step = RunStep2(g); break;
-      case ShowStep::Step3: step = RunStep3(g); break;
-      case ShowStep::Timed: step = RunTimed(g); break;
-      case ShowStep::Counted: step = RunCounted(g); break;
-      case ShowStep::Step4: step = RunStep4(g); break;
-      case ShowStep::Step5: step = RunStep5(g); break;
-      case ShowStep::Step6: step = RunStep6(g); break;
+      case ShowStep::Step2: step = RunStep2(g.m, g.interfaceFont, g.show); break;
+      case ShowStep::Step3: step = RunStep3(g.m, g.interfaceFont, g.show); break;
+      case ShowStep::Timed: step = RunTimed(g.m, g.interfaceFont, g.show); break;
+      case ShowStep::Counted: step = RunCounted(g.m, g.interfaceFont, g.show); break;
+      case ShowStep::Step4: step = RunStep4(g.m, g.interfaceFont, g.show); break;
+      case ShowStep::Step5: step = RunStep5(g.m, g.interfaceFont, g.show); break;
+      case ShowStep::Step6: step = RunStep6(g.m, g.interfaceFont, g.showState()); break;
       case ShowStep::Run:
         RunShow(g);
         step = ShowStep::Step6;

@@ -19,9 +19,9 @@ namespace {
 
 // Entering a step: everything below the title band is cleared and the
 // step's text table drawn.
-void ClearStepArea(Glowtype& g, int table) {
-  FillBox(g.m, 0, 72, 639, 479, 0);
-  LoadStepTexts(g.m, g.interfaceFont, table);
+void ClearStepArea(Machine& m, const InterfaceFont& font, int table) {
+  FillBox(m, 0, 72, 639, 479, 0);
+  LoadStepTexts(m, font, table);
 }
 
 // A number in its printed form (a leading blank), right-aligned to end at
@@ -108,42 +108,41 @@ std::string IntermissionName(int type) {
   return type >= 0 && type <= 9 ? names[type] : "";
 }
 
-ShowStep RunStep2(Glowtype& g) {
-  ClearStepArea(g, 1);
+ShowStep RunStep2(Machine& m, const InterfaceFont& font, ShowSettings& s) {
+  ClearStepArea(m, font, 1);
   for (;;) {
-    const std::string key = WaitKey(g.m);
+    const std::string key = WaitKey(m);
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step1;
     const int f = FunctionKey(key);
     if (f == 1 || f == 2) {
-      g.show.displayOrder = static_cast<int16_t>(f);
+      s.displayOrder = static_cast<int16_t>(f);
       return ShowStep::Step3;
     }
   }
 }
 
-ShowStep RunStep3(Glowtype& g) {
-  ClearStepArea(g, 2);
+ShowStep RunStep3(Machine& m, const InterfaceFont& font, ShowSettings& s) {
+  ClearStepArea(m, font, 2);
   for (;;) {
-    const std::string key = WaitKey(g.m);
+    const std::string key = WaitKey(m);
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step2;
     switch (FunctionKey(key)) {
-      case 1: g.show.repeatMode = Repeat::Continuous; return ShowStep::Step4;
-      case 2: g.show.repeatMode = Repeat::Timed; return ShowStep::Timed;
-      case 3: g.show.repeatMode = Repeat::Counted; return ShowStep::Counted;
+      case 1: s.repeatMode = Repeat::Continuous; return ShowStep::Step4;
+      case 2: s.repeatMode = Repeat::Timed; return ShowStep::Timed;
+      case 3: s.repeatMode = Repeat::Counted; return ShowStep::Counted;
       default: break;
     }
   }
 }
 
-ShowStep RunTimed(Glowtype& g) {
-  ShowSettings& s = g.show;
-  ClearStepArea(g, 3);
+ShowStep RunTimed(Machine& m, const InterfaceFont& font, ShowSettings& s) {
+  ClearStepArea(m, font, 3);
   for (;;) {
-    PrintValueEndingAt(g.m, 14, 36, s.timedHours);
-    PrintValueEndingAt(g.m, 14, 48, s.timedMinutes);
-    const std::string key = WaitKey(g.m);
+    PrintValueEndingAt(m, 14, 36, s.timedHours);
+    PrintValueEndingAt(m, 14, 48, s.timedMinutes);
+    const std::string key = WaitKey(m);
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step2;
     if (IsKey(key, kEnter) && (s.timedHours != 0 || s.timedMinutes != 0)) return ShowStep::Step4;
@@ -157,12 +156,11 @@ ShowStep RunTimed(Glowtype& g) {
   }
 }
 
-ShowStep RunCounted(Glowtype& g) {
-  ShowSettings& s = g.show;
-  ClearStepArea(g, 4);
+ShowStep RunCounted(Machine& m, const InterfaceFont& font, ShowSettings& s) {
+  ClearStepArea(m, font, 4);
   for (;;) {
-    PrintValueEndingAt(g.m, 13, 50, s.timesToShow);
-    const std::string key = WaitKey(g.m);
+    PrintValueEndingAt(m, 13, 50, s.timesToShow);
+    const std::string key = WaitKey(m);
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step2;
     if (IsKey(key, kEnter) && s.timesToShow != 0) return ShowStep::Step4;
@@ -174,13 +172,12 @@ ShowStep RunCounted(Glowtype& g) {
   }
 }
 
-ShowStep RunStep4(Glowtype& g) {
-  ShowSettings& s = g.show;
-  ClearStepArea(g, 5);
+ShowStep RunStep4(Machine& m, const InterfaceFont& font, ShowSettings& s) {
+  ClearStepArea(m, font, 5);
   for (;;) {
-    PrintValueEndingAt(g.m, 18, 36, s.delayMinutes);
-    PrintValueEndingAt(g.m, 18, 50, s.delaySeconds);
-    const std::string key = WaitKey(g.m);
+    PrintValueEndingAt(m, 18, 36, s.delayMinutes);
+    PrintValueEndingAt(m, 18, 50, s.delaySeconds);
+    const std::string key = WaitKey(m);
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step3;
     if (IsKey(key, kEnter)) return ShowStep::Step5;
@@ -194,30 +191,29 @@ ShowStep RunStep4(Glowtype& g) {
   }
 }
 
-ShowStep RunStep5(Glowtype& g) {
-  if (DelayIsZero(g.show)) {
-    g.show.intermissionType = 0;
+ShowStep RunStep5(Machine& m, const InterfaceFont& font, ShowSettings& s) {
+  if (DelayIsZero(s)) {
+    s.intermissionType = 0;
     return ShowStep::Step6;
   }
-  ClearStepArea(g, 6);
+  ClearStepArea(m, font, 6);
   for (;;) {
-    const std::string key = WaitKey(g.m);
+    const std::string key = WaitKey(m);
     EscapeCheck(key);
     if (IsKey(key, kBackspace)) return ShowStep::Step4;
     const int f = FunctionKey(key);
     if (f >= 1 && f <= 9) {  // F9: the picture intermission
-      g.show.intermissionType = static_cast<int16_t>(f);
+      s.intermissionType = static_cast<int16_t>(f);
       return ShowStep::Step6;
     }
   }
 }
 
-ShowStep RunStep6(Glowtype& g) {
-  Machine& m = g.m;
-  const ShowSettings& s = g.show;
+ShowStep RunStep6(Machine& m, const InterfaceFont& font, const ShowState& show) {
+  const ShowSettings& s = show.show;
   m.screen.ensureGraphicsMode();
   RestoreDefaultPalette(m);
-  ClearStepArea(g, 7);
+  ClearStepArea(m, font, 7);
   GraphColor(m, 11, 0);
   PrintAt(m, 19, 42, StrNumber(s.messageCount));
   PrintAt(m, 21, 43, s.displayOrder == 1 ? "RANDOM" : "ALPHABETICAL");
@@ -230,7 +226,7 @@ ShowStep RunStep6(Glowtype& g) {
     if (IsKey(key, kEnter)) return ShowStep::Run;
     if (IsKey(key, kBackspace)) return DelayIsZero(s) ? ShowStep::Step4 : ShowStep::Step5;
     if (FunctionKey(key) == 10) {
-      saveQuickShow(m.files, s, g.showList);
+      saveQuickShow(m.files, s, show.showList);
       GraphColor(m, 10, 12);
       PrintAt(m, 29, 25, " QuickShow Information Saved! ");
       PlayMusic(m, "L24cedf");

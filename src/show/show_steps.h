@@ -17,13 +17,14 @@ void ShowMessages(Glowtype& g);
 // The steps from the given one on, as item 1 runs them from Step 1.
 void RunShowSteps(Glowtype& g, ShowStep first);
 
-ShowStep RunStep2(Glowtype& g);
-ShowStep RunStep3(Glowtype& g);
-ShowStep RunTimed(Glowtype& g);
-ShowStep RunCounted(Glowtype& g);
-ShowStep RunStep4(Glowtype& g);
-ShowStep RunStep5(Glowtype& g);
-ShowStep RunStep6(Glowtype& g);
+// The steps draw their texts in the interface font and set the show up.
+ShowStep RunStep2(Machine& m, const InterfaceFont& font, ShowSettings& s);
+ShowStep RunStep3(Machine& m, const InterfaceFont& font, ShowSettings& s);
+ShowStep RunTimed(Machine& m, const InterfaceFont& font, ShowSettings& s);
+ShowStep RunCounted(Machine& m, const InterfaceFont& font, ShowSettings& s);
+ShowStep RunStep4(Machine& m, const InterfaceFont& font, ShowSettings& s);
+ShowStep RunStep5(Machine& m, const InterfaceFont& font, ShowSettings& s);
+ShowStep RunStep6(Machine& m, const InterfaceFont& font, const ShowState& show);
 
 // The three value rules of the time screens, as pure steps.
 // TIMED F1/F2: minutes up/down with the carry into the hours; F1 stops at

@@ -73,8 +73,7 @@ int DrawnSlots(const StepOneState& st) { return kFirstSlot + 10 * MessageListCol
 
 // Steps 4 and 5 of showing the list: the marks and the preview. Returns
 // false when a key is waiting (taken into pending).
-bool DrawMarksAndPreview(Glowtype& g, const StepOneState& st, PendingKey& pending) {
-  Machine& m = g.m;
+bool DrawMarksAndPreview(Machine& m, const StepOneState& st, PendingKey& pending) {
   for (int slot = kFirstSlot; slot <= DrawnSlots(st); ++slot) {
     if (pending.take(m)) return false;
     DrawMark(m, st, slot);
@@ -97,8 +96,7 @@ bool DrawMarksAndPreview(Glowtype& g, const StepOneState& st, PendingKey& pendin
 }
 
 // Showing the list, steps 1 to 5; false when a key interrupted it.
-bool DrawList(Glowtype& g, StepOneState& st, PendingKey& pending) {
-  Machine& m = g.m;
+bool DrawList(Machine& m, StepOneState& st, PendingKey& pending) {
   for (;;) {
     for (int slot = kFirstSlot; slot <= DrawnSlots(st); ++slot) {
       if (pending.take(m)) return false;
@@ -110,11 +108,10 @@ bool DrawList(Glowtype& g, StepOneState& st, PendingKey& pending) {
   }
   if (pending.take(m)) return false;
   PrintSlotName(m, st, st.cursor, 0, 14);
-  return DrawMarksAndPreview(g, st, pending);
+  return DrawMarksAndPreview(m, st, pending);
 }
 
-[[noreturn]] void NoMessagesScreen(Glowtype& g) {
-  Machine& m = g.m;
+[[noreturn]] void NoMessagesScreen(Machine& m) {
   FillBox(m, 97, 67, 544, 347, 0);
   DrawBox(m, 97, 67, 544, 348, 15);
   DrawShowTextRecords(m, NoMessagesTable());
@@ -139,8 +136,7 @@ void RestoreArea(Machine& m, int x1, int y1, int x2, int y2, const std::vector<i
 }
 
 // The delete dialog; true when the file was deleted.
-bool DeleteDialog(Glowtype& g, const StepOneState& st) {
-  Machine& m = g.m;
+bool DeleteDialog(Machine& m, const StepOneState& st) {
   const std::string name = st.entries[st.highlighted()];
   auto saved = OpenBox(m, 61, 141, 560, 224, 66, 146, 555, 219);
   GraphLocate(m, 13, 12);
@@ -162,8 +158,7 @@ bool DeleteDialog(Glowtype& g, const StepOneState& st) {
   return true;
 }
 
-void NoSelectionBox(Glowtype& g) {
-  Machine& m = g.m;
+void NoSelectionBox(Machine& m) {
   auto saved = OpenBox(m, 61, 141, 560, 261, 66, 146, 555, 256);
   GraphColor(m, 12, 0);
   GraphLocate(m, 11, 23);
@@ -201,19 +196,18 @@ void FillMessageList(Machine& m, StepOneState& st) {
   ResetWindow(st);
 }
 
-StepOneExit RunStepOne(Glowtype& g, StepOneState& st, bool entering) {
-  Machine& m = g.m;
+StepOneExit RunStepOne(Machine& m, ShowState& show, StepOneState& st, bool entering) {
   RunPicture(m.screen, m.files, "vgashow.EXE /W00 /VGA /DIS");
   if (entering) FillMessageList(m, st);
-  if (st.names() == 0) NoMessagesScreen(g);
+  if (st.names() == 0) NoMessagesScreen(m);
 
   PendingKey pending;
   bool full = true;   // the whole list (steps 1-6) or only marks and preview (4-6)
   bool redraw = true;
   for (;;) {
     if (redraw && pending.key.empty()) {
-      if (full) DrawList(g, st, pending);
-      else DrawMarksAndPreview(g, st, pending);
+      if (full) DrawList(m, st, pending);
+      else DrawMarksAndPreview(m, st, pending);
     }
     std::string key = pending.key.empty() ? WaitKey(m) : pending.key;
     pending.key.clear();
@@ -261,9 +255,9 @@ StepOneExit RunStepOne(Glowtype& g, StepOneState& st, bool entering) {
         full = false;
         continue;
       case scan::kDel:
-        if (DeleteDialog(g, st)) {
+        if (DeleteDialog(m, st)) {
           FillMessageList(m, st);
-          if (st.names() == 0) NoMessagesScreen(g);
+          if (st.names() == 0) NoMessagesScreen(m);
         } else {
           redraw = false;
         }
@@ -274,7 +268,7 @@ StepOneExit RunStepOne(Glowtype& g, StepOneState& st, bool entering) {
           redraw = false;
           continue;
         }
-        loadQuickShow(m.files, g.show, g.showList);
+        loadQuickShow(m.files, show.show, show.showList);
         return StepOneExit::StartSavedShow;
       default:
         break;
@@ -285,12 +279,12 @@ StepOneExit RunStepOne(Glowtype& g, StepOneState& st, bool entering) {
       continue;
     }
     if (code == kEnter) {
-      g.showList.assign(1, std::string());
+      show.showList.assign(1, std::string());
       for (int e = 7; e <= st.last; ++e)
-        if (st.marks[e]) g.showList.push_back(st.entries[e]);
-      g.show.messageCount = static_cast<int16_t>(g.showList.size() - 1);
-      if (g.show.messageCount != 0) return StepOneExit::ToStep2;
-      NoSelectionBox(g);
+        if (st.marks[e]) show.showList.push_back(st.entries[e]);
+      show.show.messageCount = static_cast<int16_t>(show.showList.size() - 1);
+      if (show.show.messageCount != 0) return StepOneExit::ToStep2;
+      NoSelectionBox(m);
       redraw = false;
       continue;
     }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
+#include "show/show_settings.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -35,9 +36,9 @@ void FillMessageList(Machine& m, StepOneState& state);
 // The number of columns of the window for n names.
 int MessageListColumns(int names);
 
-// Runs Step 1. entering: true when coming from the main menu (the list is
+// Runs Step 1, which sets up the show's list (or loads the saved show). entering: true when coming from the main menu (the list is
 // filled), false when coming back from Step 2 (marks, cursor and top kept).
 // Esc throws ReturnToMainMenu.
-StepOneExit RunStepOne(Glowtype& g, StepOneState& state, bool entering);
+StepOneExit RunStepOne(Machine& m, ShowState& show, StepOneState& state, bool entering);
 
 }  // namespace glowtype

@@ -90,7 +90,7 @@ void SetStatus(Glowtype& g, SignSession& s, SignState state, const std::string& 
 
 // The screen black for the given time. False when a key came.
 bool BlackFor(Glowtype& g, double seconds) {
-  ClearShowScreen(g.m, g);
+  ClearShowScreen(g.m, g.playerState());
   return HoldUnlessKey(g.m, seconds);
 }
 
@@ -246,7 +246,7 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
     Resolved(s, "disk");
   };
   hooks.over = [] { return true; };  // a COUNTED or TIMED show that is over begins again
-  return RunShowLoop(m, g, g, g.message, g, hooks) == ShowLoopEnd::StoppedInShow ? SignShowEnd::StoppedInShow
+  return RunShowLoop(m, g.playerState(), g.showState(), g.message, g.activity(), hooks) == ShowLoopEnd::StoppedInShow ? SignShowEnd::StoppedInShow
                                                               : SignShowEnd::StoppedOnBlank;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/flow.h"
+#include "frame/state.h"
 #include "platform/files.h"
 #include "platform/sim/sim_host.h"
 
@@ -43,25 +44,25 @@ struct SaveFlow : ::testing::Test {
 
 TEST_F(SaveFlow, SavesUpperCasedAndReturnsWhereTheFlagsSay) {
   type("\"abc\" Enter");
-  EXPECT_EQ(RunSaveFlow(*g), SaveEnd::Editor);
+  EXPECT_EQ(RunSaveFlow(g->m, *g), SaveEnd::Editor);
   EXPECT_EQ(g->session.name, "ABC");
   EXPECT_TRUE(files->exists("ABC.MES"));
 
   g->session.pickerAfterSaving = true;
   type("Enter Y");
-  EXPECT_EQ(RunSaveFlow(*g), SaveEnd::Picker);
+  EXPECT_EQ(RunSaveFlow(g->m, *g), SaveEnd::Picker);
   EXPECT_FALSE(g->session.pickerAfterSaving);
 
   g->session.leaveAfterSaving = true;
   type("Enter Y");
-  EXPECT_THROW(RunSaveFlow(*g), ReturnToMainMenu);
+  EXPECT_THROW(RunSaveFlow(g->m, *g), ReturnToMainMenu);
 }
 
 TEST_F(SaveFlow, EscPutsTheOldNameBackAndDropsThePendingActions) {
   g->session.name = "OLD";
   g->session.leaveAfterSaving = true;
   type("Backspace \"X\" Esc");
-  EXPECT_EQ(RunSaveFlow(*g), SaveEnd::Editor);
+  EXPECT_EQ(RunSaveFlow(g->m, *g), SaveEnd::Editor);
   EXPECT_EQ(g->session.name, "OLD");
   EXPECT_FALSE(g->session.leaveAfterSaving);
   EXPECT_FALSE(files->exists("OLX.MES"));
@@ -70,7 +71,7 @@ TEST_F(SaveFlow, EscPutsTheOldNameBackAndDropsThePendingActions) {
 TEST_F(SaveFlow, NoToReplaceKeepsTheNameAndANewNameIsSavedWithoutAsking) {
   files->write("TAKEN.MES", "old");
   type("\"taken\" Enter N Backspace \"2\" Enter");
-  EXPECT_EQ(RunSaveFlow(*g), SaveEnd::Editor);
+  EXPECT_EQ(RunSaveFlow(g->m, *g), SaveEnd::Editor);
   EXPECT_EQ(files->read("TAKEN.MES"), "old");
   EXPECT_TRUE(files->exists("TAKE2.MES"));
   EXPECT_EQ(g->session.name, "TAKE2");
@@ -80,7 +81,7 @@ TEST_F(SaveFlow, FailedWriteReachesTheDiskTrapAndKeepsTheOldFile) {
   files->write("FULL.MES", "old");
   files->faults.diskFullAfterBytes = files->faults.bytesWritten + 10;
   type("\"full\" Enter Y");
-  EXPECT_THROW(RunSaveFlow(*g), DiskError);
+  EXPECT_THROW(RunSaveFlow(g->m, *g), DiskError);
   EXPECT_EQ(files->read("FULL.MES"), "old");
 }
 
