@@ -15,6 +15,7 @@
 #include "web/auth.h"
 #include "web/body_limits.h"
 #include "web/http_server.h"
+#include "web/page_origin.h"
 #include "web/web_server.h"
 
 namespace {
@@ -22,7 +23,9 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr const char* kKeyFile = "web.key";
 
-const char kHead[] = "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n";
+const char kHead[] =
+    "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n"
+    "                    [--tls-cert FILE --tls-key FILE] [--public-origin URL]\n";
 
 using glowtype::OptionKind;
 using glowtype::OptionValue;
@@ -33,6 +36,8 @@ struct Options {
   std::string listen = "127.0.0.1:8080";
   std::string passwordFile;
   std::string data = glowtype::FindShippedDataDir();
+  std::string tlsCert, tlsKey;
+  std::string publicOrigin;
 };
 using Row = glowtype::OptionRow<Options>;
 
@@ -57,6 +62,20 @@ const Row kOptions[] = {
       .value = "DIR",
       .help = "the shipped data files (default: PREFIX/share/glowtype when installed, else the build's data/)"},
      [](Options& o, const OptionValue& v) { o.data = v.text; }},
+    {{.name = "tls-cert",
+      .kind = OptionKind::Text,
+      .value = "FILE",
+      .help = "serve HTTPS with this certificate chain (PEM), with --tls-key"},
+     [](Options& o, const OptionValue& v) { o.tlsCert = v.text; }},
+    {{.name = "tls-key", .kind = OptionKind::Text, .value = "FILE", .help = "the certificate's private key (PEM)"},
+     [](Options& o, const OptionValue& v) { o.tlsKey = v.text; }},
+    {{.name = "public-origin",
+      .kind = OptionKind::Text,
+      .value = "URL",
+      .help = "the page's address when a proxy in front of this server ends TLS\n"
+              "(https://sign.example:8443): changes must come from it, the Host must\n"
+              "name it, the session cookie is Secure, and a password is needed"},
+     [](Options& o, const OptionValue& v) { o.publicOrigin = v.text; }},
 };
 constexpr std::span<const Row> kTable(kOptions);
 
@@ -130,6 +149,14 @@ int main(int argc, char** argv) {
     }
     SplitListen(options.listen, config.listenHost, config.port);
     if (!glowtype::Files::isDirectory(options.dir)) throw UsageError{"--dir " + options.dir + " is not a folder"};
+    if (options.tlsCert.empty() != options.tlsKey.empty()) throw UsageError{"--tls-cert and --tls-key go together"};
+    if (!options.publicOrigin.empty()) {
+      try {
+        config.publicOrigin = glowtype::CheckedPublicOrigin(options.publicOrigin);
+      } catch (const std::invalid_argument& e) {
+        throw UsageError{"--public-origin " + options.publicOrigin + ": " + e.what()};
+      }
+    }
   } catch (const UsageError& error) {
     std::fputs(glowtype::UsageLine("glowtype-web", error.what).c_str(), stderr);
     return kUsageStatus;
@@ -138,7 +165,9 @@ int main(int argc, char** argv) {
   config.dataDir = options.data;
   config.loopback = glowtype::IsLoopbackHost(config.listenHost);
   try {
-    config.passwordHash = PasswordHash(options, config.loopback);
+    // Behind a proxy every request comes from the loopback: the page is
+    // open to whoever reaches the proxy, so it needs a password.
+    config.passwordHash = PasswordHash(options, config.loopback && config.publicOrigin.empty());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "glowtype-web: %s\n", error.what());
     return 1;
@@ -148,6 +177,12 @@ int main(int argc, char** argv) {
   limits.bodyLimit = glowtype::RequestBodyLimit;
   glowtype::HttpServer server(limits);
   try {
+    if (!options.tlsCert.empty()) {
+      server.useTls(options.tlsCert, options.tlsKey);
+      config.tls = true;
+      // Browsers keep to HTTPS for this host from the first answer on.
+      server.set_default_headers({{"Strict-Transport-Security", "max-age=31536000"}});
+    }
     // The routes check the Host against the port really bound.
     config.port = server.bindExclusive(config.listenHost, config.port);
     // What a save killed half-way left: as the sign does at its start.
@@ -160,8 +195,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto app = glowtype::InstallWebApp(server, config);
-  std::fprintf(stderr, "glowtype-web: serving %s on http://%s:%d/\n", options.dir.c_str(), config.listenHost.c_str(),
-               config.port);
+  std::fprintf(stderr, "glowtype-web: serving %s on %s://%s:%d/%s%s\n", options.dir.c_str(), config.tls ? "https" : "http",
+               config.listenHost.c_str(), config.port, config.publicOrigin.empty() ? "" : " for ",
+               config.publicOrigin.c_str());
   std::fflush(stderr);
   server.serve();
   return 0;

@@ -380,8 +380,8 @@ struct HttpServer::Loop {
           }
           // What the client still sends is read and dropped for a moment,
           // so that the answer is not lost to a reset.
-          if (c.ssl) return close(c);
-          ::shutdown(c.fd, SHUT_WR);
+          if (c.ssl) SSL_shutdown(c.ssl);  // its close_notify; what comes after is still read
+          else ::shutdown(c.fd, SHUT_WR);
           c.reader.reset();
           c.pending.clear();
           countHeld(c, 0);

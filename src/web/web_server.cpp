@@ -23,6 +23,7 @@
 #include "web/json_depth.h"
 #include "web/message_list.h"
 #include "web/message_json.h"
+#include "web/page_origin.h"
 #include "web/show_json.h"
 #include "web/thumbnail.h"
 #include "platform/folder_view.h"
@@ -162,19 +163,16 @@ class WebApp {
     // The page's own origin only: no other site's page can make the
     // browser change the sign.
     const std::string origin = req.get_header_value("Origin");
-    if (origin != "http://" + req.get_header_value("Host")) throw Refusal{403, "the request comes from another site"};
+    if (origin != PageOrigin(config_, req.get_header_value("Host")))
+      throw Refusal{403, "the request comes from another site"};
   }
 
   // On the loopback the Host must be one of its own names, so that a
-  // page of another site whose name resolves to 127.0.0.1 is refused.
+  // page of another site whose name resolves to 127.0.0.1 is refused;
+  // behind a proxy, the public origin's name.
   void checkHost(const httplib::Request& req) {
-    if (!config_.loopback) return;
     const std::string host = req.get_header_value("Host");
-    const std::string port = ":" + std::to_string(config_.port);
-    for (const std::string& name : {std::string("127.0.0.1"), std::string("localhost"), std::string("[::1]"),
-                                    config_.listenHost})
-      if (host == name + port) return;
-    throw Refusal{403, "unknown host name " + host};
+    if (!HostAllowed(config_, host)) throw Refusal{403, "unknown host name " + host};
   }
 
   void logChange(const httplib::Request& req, const std::string& what, const std::string& file) {
@@ -269,8 +267,8 @@ void WebApp::sessionRoutes(httplib::Server& s) {
   auto sessionJson = [this](const Sessions::Opened& o) {
     return json{{"loggedIn", true}, {"token", o.token}, {"passwordRequired", sessions_.passwordRequired()}};
   };
-  auto setCookie = [](httplib::Response& res, const std::string& id) {
-    res.set_header("Set-Cookie", std::string(kCookieName) + "=" + id + "; Path=/; HttpOnly; SameSite=Strict");
+  auto setCookie = [this](httplib::Response& res, const std::string& id) {
+    res.set_header("Set-Cookie", std::string(kCookieName) + "=" + id + CookieAttributes(config_));
   };
   // Without a password the page gets its session by asking; the token can
   // only be read by a page of this origin.
@@ -288,7 +286,7 @@ void WebApp::sessionRoutes(httplib::Server& s) {
         }));
   s.Post("/api/login", route(Access::Open, [=, this](const httplib::Request& req, httplib::Response& res) {
            const json body = ParseBody(req, 4096);
-           if (req.get_header_value("Origin") != "http://" + req.get_header_value("Host"))
+           if (req.get_header_value("Origin") != PageOrigin(config_, req.get_header_value("Host")))
              throw Refusal{403, "the request comes from another site"};
            const std::string password = body.value("password", "");
            const auto attempt = sessions_.login(req.remote_addr, password, MonotonicMs());
@@ -305,7 +303,7 @@ void WebApp::sessionRoutes(httplib::Server& s) {
          }));
   s.Post("/api/logout", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
            sessions_.close(CookieValue(req, kCookieName));
-           res.set_header("Set-Cookie", std::string(kCookieName) + "=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
+           res.set_header("Set-Cookie", std::string(kCookieName) + "=" + CookieAttributes(config_) + "; Max-Age=0");
            SendJson(res, {{"loggedIn", false}});
          }));
 }

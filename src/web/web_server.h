@@ -20,6 +20,8 @@ struct WebConfig {
   std::string listenHost;    // as given on the command line
   int port = 8080;
   bool loopback = true;      // the address is a loopback one: only its own host names are accepted
+  bool tls = false;          // this server speaks HTTPS itself
+  std::string publicOrigin;  // the page's origin behind a proxy ("https://sign.example:8443"); empty: none
 };
 
 // Bodies are bounded: a .MES of 999 full lines is about 52 KB.

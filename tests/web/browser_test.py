@@ -5,16 +5,20 @@ the still picture change, saves, chooses the message for the show and saves
 the show; then checks the files byte for byte. Opens saved shows of every
 intermission and saves them unchanged; writes a message on the Editor tab
 opened first; sees the page ask before it drops unsaved lines. Takes
-screenshots of the page at a phone's and a desk's width.
+screenshots of the page at a phone's and a desk's width. With "https", the
+server speaks HTTPS with a certificate made here and asks for a password:
+the page logs in, keeps a Secure cookie and gets HSTS.
 
-usage: browser_test.py GLOWTYPE_WEB SCREENSHOT_DIR
+usage: browser_test.py GLOWTYPE_WEB SCREENSHOT_DIR [https]
 Exit status 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import base64
+import hashlib
 import json
 import os
 import re
 import shutil
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -46,6 +50,7 @@ EDITED = (b" 7 \r\nHI THERE\r\n 114011100  0  0  0 1 8011 1\r\n \r\n"
 # A counted show of two messages, random order, no delay: what Step 6's F10
 # writes for the same choices.
 SHOW = b" 3 \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nHELLO\r\n"
+PASSWORD = "a password of the test"
 INTERMISSIONS = ["Blank Screen (No Effects)", "Random (All Effects)", "Lines", "Circles", "Boxes",
                  "Filled Boxes", "Combination", "Twister", "Picture"]
 
@@ -65,14 +70,33 @@ def fail(message):
     sys.exit(1)
 
 
+def make_certificate(work):
+    """A self-signed certificate for 127.0.0.1, and its public key's SHA-256
+    (base64) for Chromium to trust it alone."""
+    cert, key = os.path.join(work, "cert.pem"), os.path.join(work, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                   check=True, capture_output=True)
+    pub = subprocess.run(["openssl", "x509", "-in", cert, "-pubkey", "-noout"], check=True, capture_output=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=pub, check=True,
+                         capture_output=True).stdout
+    return cert, key, base64.b64encode(hashlib.sha256(der).digest()).decode()
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "https"):
         print(__doc__)
         return 2
     web, shots = sys.argv[1], sys.argv[2]
+    https = len(sys.argv) == 4
     if not os.path.exists(CHROMIUM) or not os.path.exists(DRIVER):
         print("chromium or chromium-driver is not installed")
         return 77
+    if https and not shutil.which("openssl"):
+        print("openssl is not installed")
+        return 77
+    if https:
+        shots = os.path.join(shots, "https")
     os.makedirs(shots, exist_ok=True)
     work = tempfile.mkdtemp(prefix="glowtype-browser-")
     folder = os.path.join(work, "sign")
@@ -83,12 +107,20 @@ def main():
         f.write(HELLO)
 
     # Any free port, as the server says on its first line.
-    server = subprocess.Popen([web, "--dir", folder, "--listen", "127.0.0.1:0"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    command = [web, "--dir", folder, "--listen", "127.0.0.1:0"]
+    tls = None
+    if https:
+        cert, key, spki = make_certificate(work)
+        tls = ssl.create_default_context(cafile=cert)
+        password_file = os.path.join(work, "password")
+        with open(password_file, "w") as f:
+            f.write(PASSWORD + "\n")
+        command += ["--tls-cert", cert, "--tls-key", key, "--password-file", password_file]
+    server = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     driver = None
     try:
         first = server.stderr.readline()
-        match = re.search(r"on (http://127\.0\.0\.1:\d+/)", first)
+        match = re.search(r"on (https?://127\.0\.0\.1:\d+/)", first)
         if not match:
             fail("glowtype-web did not start: " + first)
         url = match.group(1)
@@ -100,6 +132,8 @@ def main():
             options.add_argument(arg)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        if https:
+            options.add_argument("--ignore-certificate-errors-spki-list=" + spki)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         driver.set_window_size(1280, 900)
@@ -137,7 +171,16 @@ def main():
                 return c.toDataURL('image/png').split(',')[1];""")
             return base64.b64decode(data) if data else b""
 
+        # A GET of the API with the page's session, beside the browser.
+        def api_get(path):
+            cookies = "; ".join("%s=%s" % (c["name"], c["value"]) for c in driver.get_cookies())
+            request = urllib.request.Request(url + path, headers={"Cookie": cookies})
+            return urllib.request.urlopen(request, context=tls)
+
         driver.get(url)
+        if https:
+            wait.until(EC.visibility_of_element_located((By.ID, "password"))).send_keys(PASSWORD)
+            click(driver.find_element(By.CSS_SELECTOR, "#login-form button[type=submit]"))
         # The page has its session and its first list (empty) before a
         # user could act on it.
         wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#message-list li.empty")))
@@ -237,7 +280,7 @@ def main():
         driver.find_element(By.ID, "message-name").send_keys("newone")
         click(driver.find_element(By.ID, "save-message"))
         notice_says("NEWONE saved")
-        with urllib.request.urlopen(url + "api/messages/NEWONE") as res:
+        with api_get("api/messages/NEWONE") as res:
             lines = [line["text"] for line in json.load(res)["lines"]]
         if lines != ["", "FIRST"]:
             fail("the new message saved from the Editor tab opened first holds %r" % lines)
@@ -294,10 +337,17 @@ def main():
                 fail("the %s tab is wider than a phone" % tab)
             driver.save_screenshot(os.path.join(shots, tab + "-phone.png"))
 
+        if https:
+            cookies = [c for c in driver.get_cookies() if c["name"] == "glowtype_session"]
+            if not cookies or not cookies[0].get("secure") or not cookies[0].get("httpOnly"):
+                fail("the session cookie over HTTPS is %r, not Secure and HttpOnly" % cookies)
+            if "max-age=" not in (api_get("").headers.get("Strict-Transport-Security") or ""):
+                fail("the page over HTTPS has no HSTS")
+
         problems = [e for e in driver.get_log("browser") if e["level"] in ("SEVERE",)]
         if problems:
             fail("the browser reported: %s" % problems)
-        print("ok: upload, edit, thumbnail, save, show; screenshots in " + shots)
+        print("ok: %supload, edit, thumbnail, save, show; screenshots in %s" % ("HTTPS, login, " if https else "", shots))
         return 0
     finally:
         if driver:
