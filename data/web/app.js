@@ -115,6 +115,7 @@ async function start() {
   const s = await api('GET', '/api/session');
   if (!s.loggedIn) { showLogin(); return; }
   state.token = s.token;
+  $('logout').hidden = !s.passwordRequired;
   $('login').hidden = true;
   document.querySelector('main').hidden = false;
   await loadMessages();
@@ -127,12 +128,23 @@ $('login-form').addEventListener('submit', async (ev) => {
     $('password').value = '';
     $('login-error').textContent = '';
     state.token = s.token;
+    $('logout').hidden = false;
     $('login').hidden = true;
     document.querySelector('main').hidden = false;
     await loadMessages();
   } catch (e) {
     $('login-error').textContent = e.message;
   }
+});
+
+// Only with a password: without one the page would open a new session at once.
+$('logout').addEventListener('click', async () => {
+  try {
+    await api('POST', '/api/logout');
+    state.token = '';
+    $('logout').hidden = true;
+    showLogin();
+  } catch (e) { fail(e); }
 });
 
 for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('click', () => showTab(b.dataset.tab));

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr const char* kKeyFile = "web.key";
+constexpr size_t kMinPasswordLength = 10;
 
 const char kHead[] =
     "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n"
@@ -112,6 +113,10 @@ std::string PasswordHash(const Options& o, bool loopback) {
     glowtype::Files files(dir, "");
     const std::string password = FirstLine(files.read(name));
     if (password.empty()) throw std::runtime_error("the password file " + o.passwordFile + " is empty");
+    // A short password falls to guessing even at the login's slowed pace.
+    if (password.size() < kMinPasswordLength)
+      throw std::runtime_error("the password in " + o.passwordFile + " is " + std::to_string(password.size()) +
+                               " characters long; it needs at least " + std::to_string(kMinPasswordLength));
     return glowtype::HashPassword(password);
   }
   if (loopback) return "";

@@ -62,27 +62,73 @@ bool SameSecret(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-Sessions::Opened Sessions::open(int64_t nowMs) {
-  std::lock_guard lock(mutex_);
-  if (sessions_.size() >= kMaxSessions) {
-    auto oldest = std::min_element(sessions_.begin(), sessions_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    sessions_.erase(oldest);
+void Sessions::dropOneOf(const std::string& client) {
+  std::map<std::string, size_t> held;
+  for (const auto& [id, s] : sessions_) ++held[s.client];
+  auto victim = sessions_.end();
+  for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+    if (!client.empty() && it->second.client != client) continue;
+    if (victim == sessions_.end()) {
+      victim = it;
+      continue;
+    }
+    const Session& a = it->second;
+    const Session& b = victim->second;
+    // Never used before used; then of the client holding the most; then
+    // the one unused longest.
+    if (a.used != b.used) {
+      if (!a.used) victim = it;
+    } else if (held[a.client] != held[b.client]) {
+      if (held[a.client] > held[b.client]) victim = it;
+    } else if (a.lastUse < b.lastUse) {
+      victim = it;
+    }
   }
+  if (victim != sessions_.end()) sessions_.erase(victim);
+}
+
+Sessions::Opened Sessions::open(const std::string& client, int64_t nowMs) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(sessions_, [&](const auto& item) { return !live(item.second, nowMs); });
+  size_t mine = 0;
+  for (const auto& [id, s] : sessions_) mine += s.client == client;
+  if (mine >= kMaxSessionsPerClient) dropOneOf(client);
+  else if (sessions_.size() >= kMaxSessions) dropOneOf("");
   Opened o{RandomId(), RandomId()};
-  sessions_[o.id] = Session{o.token, nowMs};
+  sessions_[o.id] = Session{o.token, client, nowMs, nowMs, false};
   return o;
+}
+
+bool Sessions::makeRoomForFailures(int64_t nowMs) {
+  auto victim = failures_.end();
+  for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+    const Failures& f = it->second;
+    if (f.checking || nowMs < f.notBefore) continue;
+    if (victim == failures_.end() || f.count < victim->second.count ||
+        (f.count == victim->second.count && f.last < victim->second.last))
+      victim = it;
+  }
+  if (victim == failures_.end()) return false;
+  failures_.erase(victim);
+  return true;
 }
 
 Sessions::Attempt Sessions::login(const std::string& address, const std::string& password, int64_t nowMs) {
   {
     std::lock_guard lock(mutex_);
-    // The table of addresses stays small: old entries go.
-    if (failures_.size() > 4096) failures_.clear();
-    Failures& f = failures_[address];
-    if (nowMs < f.notBefore) return {std::nullopt, f.notBefore - nowMs};
-    if (f.checking) return {std::nullopt, 1000};
-    f.checking = true;
+    if (recentFailures_.size() >= kGlobalFailures && nowMs - recentFailures_.front() < kGlobalWindowMs)
+      return {std::nullopt, recentFailures_.front() + kGlobalWindowMs - nowMs};
+    auto known = failures_.find(address);
+    if (known == failures_.end() && (failures_.size() < kMaxFailureAddresses || makeRoomForFailures(nowMs)))
+      known = failures_.emplace(address, Failures{}).first;
+    // (A full table of waiting addresses leaves this one unrecorded: the
+    // limit of all addresses together still holds for it.)
+    if (known != failures_.end()) {
+      Failures& f = known->second;
+      if (nowMs < f.notBefore) return {std::nullopt, f.notBefore - nowMs};
+      if (f.checking) return {std::nullopt, 1000};
+      f.checking = true;
+    }
   }
   const bool ok = passwordRequired() ? PasswordMatches(password, hash_) : true;
   if (ok) {
@@ -90,13 +136,18 @@ Sessions::Attempt Sessions::login(const std::string& address, const std::string&
       std::lock_guard lock(mutex_);
       failures_.erase(address);
     }
-    return {open(nowMs), 0};
+    return {open(address, nowMs), 0};
   }
   std::lock_guard lock(mutex_);
-  Failures& f = failures_[address];
-  f.checking = false;
-  ++f.count;
-  if (f.count >= 3) f.notBefore = nowMs + std::min<int64_t>(1000LL << std::min(f.count - 3, 6), 60'000);
+  recentFailures_.push_back(nowMs);
+  while (recentFailures_.size() > kGlobalFailures) recentFailures_.pop_front();
+  if (auto known = failures_.find(address); known != failures_.end()) {
+    Failures& f = known->second;
+    f.checking = false;
+    f.last = nowMs;
+    ++f.count;
+    if (f.count >= 3) f.notBefore = nowMs + std::min<int64_t>(1000LL << std::min(f.count - 3, 6), 60'000);
+  }
   return {std::nullopt, 0};
 }
 
@@ -104,11 +155,12 @@ std::optional<std::string> Sessions::tokenOf(const std::string& id, int64_t nowM
   std::lock_guard lock(mutex_);
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return std::nullopt;
-  if (nowMs - it->second.lastUse > kIdleLimitMs) {
+  if (!live(it->second, nowMs)) {
     sessions_.erase(it);
     return std::nullopt;
   }
   it->second.lastUse = nowMs;
+  it->second.used = true;
   return it->second.token;
 }
 

@@ -155,16 +155,25 @@ class WebApp {
   void check(const httplib::Request& req, Access access) {
     checkHost(req);
     if (access == Access::Open) return;
-    if (access == Access::Read && !sessions_.passwordRequired()) return;
+    // Any request with its session keeps it in use, open reads too.
     const auto token = sessions_.tokenOf(CookieValue(req, kCookieName), MonotonicMs());
+    if (access == Access::Read && !sessions_.passwordRequired()) return;
     if (!token) throw Refusal{401, "log in first"};
     if (access != Access::Change) return;
     if (!SameSecret(req.get_header_value(kTokenHeader), *token)) throw Refusal{403, "the request has no valid token"};
     // The page's own origin only: no other site's page can make the
     // browser change the sign.
-    const std::string origin = req.get_header_value("Origin");
-    if (origin != PageOrigin(config_, req.get_header_value("Host")))
-      throw Refusal{403, "the request comes from another site"};
+    if (!fromOwnOrigin(req)) throw Refusal{403, "the request comes from another site"};
+  }
+
+  // The Origin the browser sends with the page's own requests.
+  bool fromOwnOrigin(const httplib::Request& req) const {
+    return req.get_header_value("Origin") == PageOrigin(config_, req.get_header_value("Host"));
+  }
+  // A request the page itself made: its Origin, or for a GET (which
+  // carries no Origin) the browser's Sec-Fetch-Site.
+  bool fromOwnPage(const httplib::Request& req) const {
+    return fromOwnOrigin(req) || req.get_header_value("Sec-Fetch-Site") == "same-origin";
   }
 
   // On the loopback the Host must be one of its own names, so that a
@@ -277,7 +286,10 @@ void WebApp::sessionRoutes(httplib::Server& s) {
           if (auto token = sessions_.tokenOf(id, MonotonicMs())) {
             SendJson(res, sessionJson({id, *token}));
           } else if (!sessions_.passwordRequired()) {
-            const auto o = sessions_.open(MonotonicMs());
+            // Only to the page itself: another site's page could otherwise
+            // open sessions by the hundred.
+            if (!fromOwnPage(req)) throw Refusal{403, "the request comes from another site"};
+            const auto o = sessions_.open(req.remote_addr, MonotonicMs());
             setCookie(res, o.id);
             SendJson(res, sessionJson(o));
           } else {
@@ -286,8 +298,7 @@ void WebApp::sessionRoutes(httplib::Server& s) {
         }));
   s.Post("/api/login", route(Access::Open, [=, this](const httplib::Request& req, httplib::Response& res) {
            const json body = ParseBody(req, 4096);
-           if (req.get_header_value("Origin") != PageOrigin(config_, req.get_header_value("Host")))
-             throw Refusal{403, "the request comes from another site"};
+           if (!fromOwnOrigin(req)) throw Refusal{403, "the request comes from another site"};
            const std::string password = body.value("password", "");
            const auto attempt = sessions_.login(req.remote_addr, password, MonotonicMs());
            if (attempt.retryAfterMs > 0) {
@@ -298,6 +309,7 @@ void WebApp::sessionRoutes(httplib::Server& s) {
              std::fprintf(stderr, "glowtype-web: %s failed to log in\n", req.remote_addr.c_str());
              throw Refusal{403, "wrong password"};
            }
+           std::fprintf(stderr, "glowtype-web: %s logged in\n", req.remote_addr.c_str());
            setCookie(res, attempt.session->id);
            SendJson(res, sessionJson(*attempt.session));
          }));
@@ -401,7 +413,9 @@ void WebApp::messageRoutes(httplib::Server& s) {
           res.set_content(previewOf(bytes, file), "image/gif");
         }));
   // The still picture of a message being edited, before it is saved.
-  s.Post("/api/thumbnail", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+  // It changes nothing, yet needs the token like a change: a page of
+  // another site must not make the sign's computer render for it.
+  s.Post("/api/thumbnail", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
            const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));
            res.set_content(MessageThumbnailPng(*buffer, lastNonEmptyRow(*buffer), {config_.folder, config_.dataDir}),
                            "image/png");

@@ -44,6 +44,11 @@ TEST(WebProgram, HelpVersionAndBadUsage) {
   }
   const WebRun empty = RunWeb(folder, "--listen 0.0.0.0:18123 --password-file /dev/null");
   EXPECT_EQ(empty.status, 1);
+  folder.writeFile("short.txt", "nine char\n");
+  const WebRun shortPassword = RunWeb(folder, "--listen 127.0.0.1:0 --password-file " + folder.path("short.txt"));
+  EXPECT_EQ(shortPassword.status, 1);
+  EXPECT_NE(shortPassword.err.find("is 9 characters long; it needs at least 10"), std::string::npos)
+      << shortPassword.err;
 }
 
 // Beyond the loopback without a password file: a password is made, shown
