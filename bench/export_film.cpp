@@ -4,11 +4,15 @@
 // three messages with a pause each and 5 seconds of intermission between
 // them, a blank screen or the Twister (lines all over the screen in every
 // frame, the hardest case for both encoders), as MP4 at 1280x960 (one
-// encoder thread) and as GIF at its 640x480.
+// encoder thread) and as GIF at its 640x480. Each GIF is set beside what
+// gifsicle -O3 makes of it (when gifsicle is installed; the row says so
+// when it is not). Goal: within 1.3 times gifsicle's bytes, 50x real time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -73,7 +77,32 @@ void BM_ExportShow(benchmark::State& state) {
   // core, whatever else the machine is doing.
   state.counters["x_real_time"] = seconds * static_cast<double>(state.iterations()) / cpu;
   state.counters["peak_rss_MiB"] = ResidentKiB() / 1024.0;
-  state.counters["file_KiB"] = std::filesystem::file_size(r.output) / 1024.0;
+  const double bytes = static_cast<double>(std::filesystem::file_size(r.output));
+  state.counters["file_KiB"] = bytes / 1024.0;
+  if (!gif) return;
+  const double speed = seconds * static_cast<double>(state.iterations()) / cpu;
+  std::string label = std::string("GIF 640x480, ") + std::to_string(seconds) + " s, " +
+                      (twister ? "Twister" : "blank") + " intermission: " + std::to_string(speed).substr(0, 6) +
+                      "x real time (goal 50x: " + (speed >= 50 ? "met" : "MISSED") + ")";
+  const std::string optimised = (show.dir / "out/gifsicle.gif").string();
+  const std::string command = "gifsicle -O3 '" + r.output + "' -o '" + optimised + "' 2>/dev/null";
+  if (std::system("command -v gifsicle >/dev/null 2>&1") != 0) {
+    state.SetLabel(label + "; gifsicle is not installed: no comparison");
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) {
+    state.SetLabel(label + "; gifsicle failed");
+    return;
+  }
+  const double gifsicleSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double theirs = static_cast<double>(std::filesystem::file_size(optimised));
+  state.counters["gifsicle_KiB"] = theirs / 1024.0;
+  state.counters["gifsicle_s"] = gifsicleSeconds;
+  const double ratio = bytes / theirs;
+  state.SetLabel(label + "; " + std::to_string(ratio).substr(0, 4) + "x the bytes of gifsicle -O3 (goal 1.3x: " +
+                 (ratio <= 1.3 ? "met" : "MISSED") + ")");
 }
 // The peak memory is the process's: run each on its own
 // (--benchmark_filter) to compare a minute with four.

@@ -121,6 +121,12 @@ void GifWriter::writePending(int64_t delayCs) {
     y0 = std::min(y0, y);
     y1 = y;
   };
+  // The colour each index shows now and in the frame written last.
+  uint32_t now[16], before[16];
+  for (int i = 0; i < 16; ++i) {
+    now[i] = Rgb18(p.dac[i]);
+    before[i] = Rgb18(shown_->dac[i]);
+  }
   if (!written_) {
     x0 = y0 = 0;
     x1 = kScreenWidth - 1;
@@ -137,11 +143,6 @@ void GifWriter::writePending(int64_t delayCs) {
       widen(y, first, last);
     }
   } else {
-    uint32_t now[16], before[16];
-    for (int i = 0; i < 16; ++i) {
-      now[i] = Rgb18(p.dac[i]);
-      before[i] = Rgb18(shown_->dac[i]);
-    }
     for (int y = 0; y < kScreenHeight; ++y) {
       const uint8_t* row = &p.pixels[static_cast<size_t>(y) * kScreenWidth];
       const uint8_t* shown = &shown_->pixels[static_cast<size_t>(y) * kScreenWidth];
@@ -154,30 +155,39 @@ void GifWriter::writePending(int64_t delayCs) {
       if (first >= 0) widen(y, first, last);
     }
   }
+  const bool nothing = x1 < 0;
+  // Inside the rectangle, the pixels that show the colour they showed can
+  // be left to the canvas as a transparent index, when that is likely the
+  // shorter stream.
+  const int transparent = written_ && !nothing ? chooseTransparent(p, now, before, x0, y0, x1, y1) : -1;
 
   GraphicsControlBlock gcb{};
   gcb.DisposalMode = DISPOSE_DO_NOT;
   gcb.UserInputFlag = false;
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  gcb.TransparentColor = nothing ? 0 : transparent >= 0 ? transparent : NO_TRANSPARENT_COLOR;
   gcb.DelayTime = static_cast<int>(std::min(delayCs, kMaxDelayCs));
   int64_t left = delayCs - gcb.DelayTime;
-  const bool nothing = x1 < 0;
-  if (nothing) gcb.TransparentColor = 0;
   GifByteType extension[4];
   EGifGCBToExtension(&gcb, extension);
   check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension), "frame delay");
 
   const Palette* local = p.dac == global_ ? nullptr : &p.dac;
   if (!written_) {
-    writeImage(0, 0, layout_.width, layout_.height, nullptr, p.pixels.data(), 0, 0);
+    writeImage(0, 0, layout_.width, layout_.height, nullptr, p.pixels.data(), kScreenWidth);
     written_ = true;
   } else if (nothing) {
     const uint8_t clear[1] = {0};
-    writeImage(0, 0, 1, 1, nullptr, clear, -1, -1);
+    writeCell(clear);
   } else {
     const int s = layout_.scale;
-    writeImage(layout_.left + x0 * s, layout_.top + y0 * s, (x1 - x0 + 1) * s, (y1 - y0 + 1) * s, local,
-               p.pixels.data(), x0, y0);
+    const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+    const uint8_t* source = &p.pixels[static_cast<size_t>(y0) * kScreenWidth + x0];
+    int stride = kScreenWidth;
+    if (transparent >= 0) {
+      source = rect_.data();
+      stride = width;
+    }
+    writeImage(layout_.left + x0 * s, layout_.top + y0 * s, width * s, height * s, local, source, stride);
   }
   // A still longer than one delay can say: frames that change nothing.
   while (left > 0) {
@@ -187,39 +197,79 @@ void GifWriter::writePending(int64_t delayCs) {
     EGifGCBToExtension(&gcb, extension);
     check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension), "frame delay");
     const uint8_t clear[1] = {0};
-    writeImage(0, 0, 1, 1, nullptr, clear, -1, -1);
+    writeCell(clear);
   }
   // What was pending is what the GIF shows now; its buffer takes the next.
   std::swap(pending_, shown_);
 }
 
-// Writes an image of the given frame rectangle. sourceX < 0: source holds
-// the image's own pixels; else the rectangle is of the scaled screen and
-// source is the screen, (sourceX, sourceY) its first pixel. The whole
-// canvas (the first frame) takes the bars around the screen.
+// The index that stands for "as before" in the rectangle, with the
+// rectangle's pixels so written into rect_; -1 to write them as they are.
+// The index is one that no changed pixel has (none free: -1). Of the two
+// ways, the one with fewer changes of index along the rows is taken: the
+// LZW stream grows with them (runs of one index make long strings), and
+// counting them costs a fraction of encoding both.
+int GifWriter::chooseTransparent(const Pending& p, const uint32_t* now, const uint32_t* before, int x0, int y0,
+                                 int x1, int y1) {
+  const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+  rect_.resize(static_cast<size_t>(width) * height);
+  constexpr uint8_t kKept = 16;  // stands for the index until it is chosen
+  unsigned used = 0;
+  int64_t changesAsIs = 0, changesKept = 0;
+  uint8_t lastAsIs = 255, lastKept = 255;
+  uint8_t* out = rect_.data();
+  for (int y = y0; y <= y1; ++y) {
+    const uint8_t* row = &p.pixels[static_cast<size_t>(y) * kScreenWidth];
+    const uint8_t* shown = &shown_->pixels[static_cast<size_t>(y) * kScreenWidth];
+    for (int x = x0; x <= x1; ++x) {
+      const uint8_t v = row[x] & 15;
+      const bool same = now[v] == before[shown[x] & 15];
+      const uint8_t kept = same ? kKept : v;
+      used |= same ? 0u : 1u << v;
+      changesAsIs += v != lastAsIs;
+      changesKept += kept != lastKept;
+      lastAsIs = v;
+      lastKept = kept;
+      *out++ = kept;
+    }
+  }
+  if (changesKept >= changesAsIs || used == 0xFFFFu) return -1;
+  int index = 0;
+  while (used & (1u << index)) ++index;
+  for (uint8_t& v : rect_)
+    if (v == kKept) v = static_cast<uint8_t>(index);
+  return index;
+}
+
+// One pixel at the canvas's corner: the image of a frame that changes
+// nothing (its one index transparent).
+void GifWriter::writeCell(const uint8_t* pixel) {
+  check(EGifPutImageDesc(gif_, 0, 0, 1, 1, false, nullptr), "frame");
+  line_.assign(pixel, pixel + 1);
+  check(EGifPutLine(gif_, line_.data(), 1), "frame");
+}
+
+// Writes an image of the given frame rectangle: source is its first
+// screen pixel, the next row stride bytes on, scaled by the layout's
+// factor. The whole canvas (the first frame) takes the bars around the
+// screen.
 void GifWriter::writeImage(int left, int top, int width, int height, const Palette* local, const uint8_t* source,
-                           int sourceX, int sourceY) {
+                           int stride) {
   ColorMapObject* map = local ? MakeMap(*local, 16) : nullptr;
   const int put = EGifPutImageDesc(gif_, left, top, width, height, false, map);
   if (map) GifFreeMapObject(map);
   check(put, "frame");
-  if (sourceX < 0) {
-    line_.assign(source, source + width);
-    check(EGifPutLine(gif_, line_.data(), width), "frame");
-    return;
-  }
   const int s = layout_.scale;
   const bool whole = width == layout_.width && height == layout_.height;
   const auto bar = static_cast<uint8_t>(barIndex_);
   if (whole) std::fill(line_.begin(), line_.end(), bar);
   for (int y = 0; whole && y < layout_.top; ++y) check(EGifPutLine(gif_, line_.data(), width), "frame");
   // Each screen row once, scaled, then put s times.
-  const int firstX = whole ? 0 : sourceX;
   const int columns = whole ? kScreenWidth : width / s;
   const int rows = whole ? kScreenHeight : height / s;
   uint8_t* out = line_.data() + (whole ? layout_.left : 0);
   for (int r = 0; r < rows; ++r) {
-    const uint8_t* row = source + static_cast<size_t>((whole ? 0 : sourceY) + r) * kScreenWidth + firstX;
+    const uint8_t* row = source + static_cast<size_t>(r) * stride;
     if (s == 1) {
       std::memcpy(out, row, static_cast<size_t>(columns));
     } else {

@@ -1,6 +1,7 @@
 // The film as an animated GIF (giflib), lossless: each frame's 16 DAC
 // colours as its palette (a local colour table only where the DAC differs
 // from the first frame's), only the changed rectangle of a frame written,
+// its unchanged pixels as a transparent index where that is shorter,
 // delays in hundredths of a second taken from the virtual clock without
 // drift and never below 2/100 s, looping forever.
 #pragma once
@@ -38,8 +39,11 @@ class GifWriter : public FrameSink {
   int64_t centiseconds(int64_t frameIndex) const;
   void writeHeader(const Palette& first);
   void writePending(int64_t delayCs);
+  int chooseTransparent(const Pending& p, const uint32_t* now, const uint32_t* before, int x0, int y0, int x1,
+                        int y1);
   void writeImage(int left, int top, int width, int height, const Palette* local, const uint8_t* source,
-                  int sourceX, int sourceY);
+                  int stride);
+  void writeCell(const uint8_t* pixel);
   void check(int result, const char* what);
 
   FrameLayout layout_;
@@ -58,6 +62,7 @@ class GifWriter : public FrameSink {
   // The frame written last: the GIF shows its colours everywhere.
   std::unique_ptr<Pending> shown_;
   std::vector<uint8_t> line_;
+  std::vector<uint8_t> rect_;  // the changed rectangle with its transparent index
 };
 
 }  // namespace glowtype

@@ -124,7 +124,8 @@ struct DecodedGif {
   int loopCount = -1;  // from the NETSCAPE2.0 block; -1 without one
   std::vector<int> delaysCs;
   std::vector<bool> localTable;
-  std::vector<Rgb> canvases;  // the canvas after each image
+  std::vector<int> transparent;  // each image's transparent index, -1 for none
+  std::vector<Rgb> canvases;     // the canvas after each image
   int64_t totalCs() const {
     int64_t t = 0;
     for (int d : delaysCs) t += d;
@@ -179,6 +180,7 @@ inline DecodedGif DecodeGif(const std::string& path) {
       }
     out.delaysCs.push_back(gcb.DelayTime);
     out.localTable.push_back(d.ColorMap != nullptr);
+    out.transparent.push_back(gcb.TransparentColor);
     out.canvases.push_back(canvas);
   }
   DGifCloseFile(gif, &error);

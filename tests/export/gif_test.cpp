@@ -75,6 +75,58 @@ TEST_F(GifFilm, EachFrameIsTheSimCaptureAtItsTimeBetweenBlackBarsAndTheFadeComes
   EXPECT_EQ(gif.canvases.back().at(100, 500), (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
+// "HI", two seconds of the Twister, then "BYE": each frame changes a line
+// or two over a screen of older ones, so the unchanged pixels of its
+// rectangle are left to the canvas as a transparent index; at 1x and 2x
+// every frame is still the sim's.
+TEST(GifTransparency, UnchangedPixelsAreLeftToTheCanvasAndEveryFrameIsTheSims) {
+  ExportFolder folder;
+  {
+    Files files(folder.dir(), "");
+    auto b = std::make_unique<MessageBuffer>();
+    for (int r = 1; r < kMessageRows; ++r) {
+      auto& a = (*b)[r].attr;
+      a[kScreenColor] = 1;
+      a[kTextColor] = 15;
+      a[kJustify] = a[kHeight] = a[kSpeed] = a[kTopTitle] = a[kBottomTitle] = a[kFont] = 1;
+    }
+    const char* texts[] = {"HI", "%%E8 2", "BYE"};
+    for (int i = 0; i < 3; ++i) {
+      auto& line = (*b)[kFirstLineRow + i];
+      line.text = texts[i];
+      const bool drawn = i != 1;
+      line.attr[kFirstChar] = drawn ? 1 : 0;
+      line.attr[kLastChar] = static_cast<int16_t>(drawn ? line.text.size() : 0);
+    }
+    b->master().text = " ";
+    writeMessageFile(files, *b, "TWIST");
+  }
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 960}}) {
+    ExportRequest r;
+    r.dir = folder.dir();
+    r.dataDir = GLOWTYPE_DATA_DIR;
+    r.input = "TWIST.MES";
+    r.output = folder.out("twist.gif");
+    r.fps = 20;
+    r.width = width;
+    r.height = height;
+    std::string error;
+    ASSERT_TRUE(ExportMessage(r, &error)) << error;
+    const DecodedGif gif = DecodeGif(r.output);
+    const int64_t frames = gif.totalCs() / 5;
+    ASSERT_GE(frames, 40);
+    std::vector<int64_t> times;
+    for (int64_t k = 0; k < frames; ++k) times.push_back(k * 50);
+    const std::vector<std::string> raws = CaptureMessage(folder.dir(), "TWIST", times);
+    const FrameLayout layout = LayoutFor(width, height);
+    for (int64_t k = 0; k < frames; ++k)
+      ASSERT_TRUE(gif.at(k * 5).rgb == Expected(raws[k], layout).rgb) << width << "x" << height << " frame " << k;
+    int withTransparency = 0;
+    for (size_t i = 1; i < gif.transparent.size(); ++i) withTransparency += gif.transparent[i] >= 0;
+    EXPECT_GE(withTransparency, 30) << width << "x" << height;
+  }
+}
+
 TEST_F(GifFilm, DelaysAddUpToTheFilmsLengthWithoutDriftAndNeverBelowTwoHundredths) {
   // At 60 frames a second a frame is 1.67 hundredths: the fade's frames
   // come closer than GIF delays can say.
