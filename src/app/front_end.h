@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "app/option_table.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/renderer_choice.h"
+#include "platform/window_options.h"
 
 namespace glowtype {
 

@@ -1,17 +1,10 @@
 #include "frame/traps.h"
 
-#include "setup/setup_screen.h"
 #include "toolkit/draw.h"
 #include "toolkit/keys.h"
 #include "toolkit/text.h"
 
 namespace glowtype {
-
-void StartErrorHandler(Machine& m) {
-  SetupScreenRetrying(m);
-  // File 1 (the config.dat that failed) needs no closing: every file is
-  // read whole and closed again inside the files module.
-}
 
 void DiskErrorHandler(Machine& m) {
   DrawDiskErrorScreen(m);

@@ -1,16 +1,12 @@
-// The recoveries of the program's two error traps. The traps themselves
-// are the two handlers of the restart loop (program/program.cpp): the
-// start trap around the steps up to the menu choice, the disk trap after it.
+// The disk trap's recovery. The traps themselves are the two handlers of
+// the restart loop (program/program.cpp): the start trap around the steps
+// up to the menu choice, whose recovery is the setup screen
+// (SetupScreenRetrying), and the disk trap after it.
 #pragma once
 
 #include "toolkit/machine.h"
 
 namespace glowtype {
-
-// The start trap's recovery: the setup screen, so that the user can make
-// a readable config.dat (shown anew when a save fails). The restart loop
-// then repeats the configuration check.
-void StartErrorHandler(Machine& m);
 
 // The disk trap's recovery: the one disk-error message in graphics mode,
 // left only by Enter. The restart loop then returns to the main menu.

@@ -55,9 +55,14 @@ std::optional<int> UpToMenuChoice(Glowtype& g, bool setupOnly) {
       TitleMenu(g);
       return std::nullopt;
     } catch (const DiskError&) {
-      // A failure of this recovery itself (its screen cannot be shown) has
-      // no trap left to go to: it ends the program in RunProgram.
-      StartErrorHandler(m);
+      // The start trap's recovery: the setup screen, so that the user can
+      // make a readable config.dat (shown anew when a save fails); then the
+      // configuration check again. A failure of this recovery itself (its
+      // screen cannot be shown) has no trap left to go to: it ends the
+      // program in RunProgram. (The config.dat that failed needs no
+      // closing: every file is read whole and closed inside the files
+      // module.)
+      SetupScreenRetrying(m);
       resumeAtCheck = true;
     }
   }

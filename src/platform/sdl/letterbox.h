@@ -1,16 +1,12 @@
 // Where the 640x480 picture goes on an output of any size, centred with
-// black bars, by one of three rules:
-//   sharp    the largest 4:3 rectangle that fits, at any factor
-//   integer  the largest whole factor that fits (below 1x: the largest
-//            4:3 rectangle, never nothing)
-//   stretch  the whole output, aspect ignored
+// black bars, by the Scaling rule (platform/window_options.h).
 // A rotation of 90 or 270 degrees turns the picture on its side first, so
 // it is fitted as a 3:4 one.
 #pragma once
 
-namespace glowtype {
+#include "platform/window_options.h"
 
-enum class Scaling { Sharp, Integer, Stretch };
+namespace glowtype {
 
 struct PictureRect {
   int x = 0, y = 0, w = 0, h = 0;

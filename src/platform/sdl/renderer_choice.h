@@ -8,13 +8,9 @@
 
 #include <string_view>
 
-namespace glowtype {
+#include "platform/window_options.h"
 
-enum class RendererChoice {
-  Auto,  // the graphics card's renderer unless it is a software one, else the processor
-  Gpu,   // SDL's renderer, whichever there is
-  Cpu,   // always the processor
-};
+namespace glowtype {
 
 // sdl_name: SDL's name of the renderer ("opengl", "software", ...);
 // gl_renderer: OpenGL's GL_RENDERER string ("" when not OpenGL).
