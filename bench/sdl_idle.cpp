@@ -9,6 +9,11 @@
 //   - Latency from an SDL event to the program reading it as a key.
 //     Goal: 95% within 1 ms, or (where SDL itself polls) within what a
 //     bare SDL_WaitEventTimeout program gets.
+//   - Wake-ups a second of a sign whose screen is black (nothing to play:
+//     it looks again every 10 seconds), counted as the program thread's
+//     context switches over 10 s. Goal under X: at most 10 a second
+//     (under the dummy driver SDL itself looks for events every
+//     millisecond, so there it is only reported).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -18,14 +23,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sdl/sdl_host.h"
+#include "program/program.h"
 #include "timing_rig.h"
+#include "toolkit/machine.h"
 
 namespace glowtype::bench {
 namespace {
@@ -155,6 +164,52 @@ void BM_KeyLatency(benchmark::State& state) {
                  " ms; goal 95% within 1 ms (or within the bare program's): " + Verdict(met));
 }
 BENCHMARK(BM_KeyLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Voluntary and forced context switches of the calling thread: each time
+// it slept and woke, or was put off the processor.
+int64_t ContextSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+void BM_BlackSignWakeups(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  auto host = MakeHost();
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+  const fs::path dir = fs::temp_directory_path() / ("glowtype-bench-black-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  double per_second = 0, cpu = 0;
+  for (auto _ : state) {
+    Files files(dir.string(), GLOWTYPE_DATA_DIR);
+    Machine machine(*host, files);
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(kWaitSeconds));
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    const int64_t before = ContextSwitches();
+    const double cpu_start = CpuSeconds();
+    const int64_t wall_start = SteadyNs();
+    try {
+      RunProgram(machine, "", SignOptions{.on = true});
+    } catch (const HostShutdown&) {
+    }
+    closer.join();
+    const int64_t switches = ContextSwitches() - before;
+    const double wall = (SteadyNs() - wall_start) / 1e9;
+    per_second = switches / wall;
+    cpu = 100 * (CpuSeconds() - cpu_start) / wall;
+  }
+  fs::remove_all(dir);
+  const bool x = driver == "x11" || driver == "wayland";
+  state.counters["wakeups_per_s"] = per_second;
+  state.counters["cpu_percent"] = cpu;
+  state.SetLabel("black sign (" + driver + "): " + Fixed(per_second, 1) + " wake-ups a second, " + Fixed(cpu, 3) +
+                 "% of a core; goal under X at most 10 a second: " + (x ? Verdict(per_second <= 10) : "not measured"));
+}
+BENCHMARK(BM_BlackSignWakeups)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace glowtype::bench

@@ -46,6 +46,21 @@ class Host {
   // Seconds since midnight, in steps of one BIOS tick (1/18.2 s).
   virtual double timer() = 0;
 
+  // The first key to come while timer() is less than `seconds` past
+  // start, or "" once it is not (or has gone back before start: midnight
+  // passed). The screen stays as it is. Here: polls a frame at a time; a
+  // host may instead sleep until a key or the end, as the SDL host does
+  // (a black sign screen waits like this for minutes on end).
+  virtual std::string keyWithin(double start, double seconds) {
+    for (;;) {
+      std::string key = pollKey();
+      if (!key.empty()) return key;
+      const double now = timer();
+      if (now - start >= seconds || now < start) return {};
+      waitVerticalRetrace();
+    }
+  }
+
   // Sounds the speaker at freq_hz for the given time and returns when it
   // has sounded (freq_hz <= 0 is a rest of that length).
   virtual void tone(double freq_hz, double seconds) = 0;

@@ -24,4 +24,14 @@ std::string IdleWatchHost::pollKey() {
   return key;
 }
 
+std::string IdleWatchHost::keyWithin(double start, double seconds) {
+  // Where the show may come back meanwhile, the hold polls through the
+  // watch; elsewhere the inner host may sleep all of it.
+  if (watched_ != nullptr && limitSeconds_ > 0 && !watched_->showPlaying && !watched_->editing)
+    return Host::keyWithin(start, seconds);
+  std::string key = inner_.keyWithin(start, seconds);
+  if (!key.empty()) since_ = -1;
+  return key;
+}
+
 }  // namespace glowtype

@@ -32,6 +32,7 @@ class IdleWatchHost : public Host {
   void waitDisplayCycles(int64_t cycles) override { inner_.waitDisplayCycles(cycles); }
   void waitVerticalRetrace() override { inner_.waitVerticalRetrace(); }
   double timer() override { return inner_.timer(); }
+  std::string keyWithin(double start, double seconds) override;
   LocalTime localTime() override { return inner_.localTime(); }
   void tone(double freq_hz, double seconds) override { inner_.tone(freq_hz, seconds); }
   void chargeDrawing(int64_t nanoseconds) override { inner_.chargeDrawing(nanoseconds); }

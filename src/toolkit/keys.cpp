@@ -18,10 +18,9 @@ std::string WaitKey(Machine& m) {
 bool HoldUnlessKey(Machine& m, double seconds, const std::function<bool(const std::string&)>& stops) {
   const double start = Timer(m);
   for (;;) {
-    if (const std::string key = ReadKey(m); !key.empty() && (!stops || stops(key))) return false;
-    const double now = Timer(m);
-    if (now - start >= seconds || now < start) return true;
-    WaitVerticalRetrace(m);
+    const std::string key = m.host.keyWithin(start, seconds);
+    if (key.empty()) return true;
+    if (!stops || stops(key)) return false;
   }
 }
 

@@ -36,7 +36,7 @@ std::string ReadKey(Machine& m);
 // Polls ReadKey until a key arrives.
 std::string WaitKey(Machine& m);
 // Leaves the screen as it is for `seconds` (less when the time of day goes
-// back: midnight passed), a frame at a time. False when a key came that
+// back: midnight passed), sleeping where the host can. False when a key came that
 // `stops` takes (any key when it is empty); other keys are dropped.
 bool HoldUnlessKey(Machine& m, double seconds, const std::function<bool(const std::string&)>& stops = {});
 

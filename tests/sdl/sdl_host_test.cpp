@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace glowtype {
 namespace {
@@ -215,6 +216,29 @@ TEST_F(SdlHostTest, WaitsTakeTheirTime) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // The host may leave up to 1 ms unslept at either end of a stretch.
   EXPECT_GE(seconds, 0.150 - 0.0025);
+}
+
+// A hold sleeps until its end or a key, and shows what was drawn before
+// it; a key typed meanwhile ends it at once and is the one given.
+TEST_F(SdlHostTest, AHoldLastsItsTimeUnlessAKeyComes) {
+  host->screen().setGraphicsMode();
+  host->screen().pixels.fill(4);
+  host->screen().touch();
+  const double start = host->timer();
+  const auto wall = std::chrono::steady_clock::now();
+  EXPECT_EQ(host->keyWithin(start, 0.3), "");
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), 0.3 - 1 / 18.2);
+  EXPECT_GE(host->timer() - start, 0.3);
+  EXPECT_EQ(host->shownFrame()[0], 0xFFAA0000u);  // red
+
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Type(SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a");
+  });
+  const auto typed = std::chrono::steady_clock::now();
+  EXPECT_EQ(host->keyWithin(host->timer(), 30), "a");
+  typist.join();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count(), 5.0);
 }
 
 TEST_F(SdlHostTest, TimerIsTheTimeOfDayInTicks) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -412,6 +413,18 @@ void SdlHost::sleepUntil(int64_t target_ns) {
   }
 }
 
+double SdlHost::SecondOfDay() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const double fraction =
+      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
+}
+
+double SdlHost::BiosTime(double second_of_day) { return std::floor(second_of_day * kTicksPerSecond) / kTicksPerSecond; }
+
 double SdlHost::timer() {
   // A clock read is a poll too: a loop that waits for the clock to reach
   // a time sleeps like one that waits for a key.
@@ -421,17 +434,49 @@ double SdlHost::timer() {
     service();
     charge(drawcost::kKeyTestNs);
   }
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double fraction =
-      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-  const double of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
+  const double of_day = SecondOfDay();
   const double ticks = std::floor(of_day * kTicksPerSecond);
   // A loop on the clock waits for its next tick: an idle wait ends there.
   next_tick_ns_ = wallNow() + static_cast<int64_t>(std::ceil(((ticks + 1) / kTicksPerSecond - of_day) * 1e9));
   return ticks / kTicksPerSecond;
+}
+
+std::string SdlHost::keyWithin(double start, double seconds) {
+  idle_.activity();
+  for (;;) {
+    service();  // throws once the window is closed
+    if (!keys_.empty()) {
+      idle_.keyRead();
+      std::string key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    const double of_day = SecondOfDay();
+    const double now = BiosTime(of_day);
+    if (now - start >= seconds || now < start) return {};
+    // Asleep on the window's events until the clock's tick that ends the
+    // hold, at most a second (the watchdog's ping), or until a frame
+    // drawn before is due: a key or a window event wakes the host at once.
+    const double end_ticks = std::ceil((start + seconds) * kTicksPerSecond - 1e-6);
+    const double left_s = std::clamp(end_ticks / kTicksPerSecond - of_day, 0.0, 1.0);
+    int64_t target = wallNow() + static_cast<int64_t>(std::ceil(left_s * 1e9));
+    if (screen_.changes != shown_changes_ || redraw_)
+      target = std::min(target, std::max(last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs, wallNow()));
+    presentWhenDue(target);
+    const int64_t left = target - wallNow();
+    if (left > 0) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>((left + kMsNs - 1) / kMsNs))) {
+        handle(event);
+        pumpEvents();
+      }
+      last_pump_wall_ns_ = WallNs();
+    }
+    // The program's own clock follows the time slept.
+    clock_.limitLag(wallNow());
+    clock_.idledUntil(wallNow(), wallNow());
+    checked_now_ns_ = clock_.now_ns;
+  }
 }
 
 LocalTime SdlHost::localTime() {

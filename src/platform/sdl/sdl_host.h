@@ -55,6 +55,7 @@ class SdlHost : public Host {
   void waitDisplayCycles(int64_t cycles) override;
   void waitVerticalRetrace() override;
   double timer() override;
+  std::string keyWithin(double start, double seconds) override;
   LocalTime localTime() override;
   void tone(double freq_hz, double seconds) override;
   void chargeDrawing(int64_t nanoseconds) override;
@@ -102,6 +103,9 @@ class SdlHost : public Host {
   // Sleeps until the virtual clock when it is more than min_debt_ns ahead.
   void settle(int64_t min_debt_ns);
   void sleepUntil(int64_t wall_ns);
+  // The time of day in seconds, exact, and the BIOS clock's reading of it.
+  static double SecondOfDay();
+  static double BiosTime(double second_of_day);
   void toggleFullscreen();
   // Reads the window's full-screen state again after a window event.
   void windowChanged();
