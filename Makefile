@@ -23,7 +23,7 @@ RUN_PACKAGES := libsdl2-2.0-0 libsystemd0 libpng16-16 libx11-6 libgif7 libavform
 DEB_PACKAGES := dpkg-dev file
 # What the tests and the benchmarks need on top (make test); lintian checks
 # the package.
-TEST_PACKAGES := libgtest-dev libbenchmark-dev gifsicle xvfb openbox x11-apps wmctrl \
+TEST_PACKAGES := libgtest-dev libbenchmark-dev gifsicle xvfb openbox matchbox-window-manager x11-apps wmctrl \
             chromium chromium-driver python3-selenium $(DEB_PACKAGES) lintian
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # What the generators of data/ read (only for make data).

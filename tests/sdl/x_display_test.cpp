@@ -115,10 +115,11 @@ uint32_t Big32(const std::string& d, size_t at) {
          static_cast<uint8_t>(d[at + 2]) << 8 | static_cast<uint8_t>(d[at + 3]);
 }
 
-// An X server of our own, with a window manager on it unless told not to.
+// An X server of our own, with a window manager on it (the command given;
+// none when it is empty).
 class XSession {
  public:
-  explicit XSession(const std::string& size, bool window_manager = true) {
+  explicit XSession(const std::string& size, std::vector<std::string> window_manager = {"openbox"}) {
     tmp_ = fs::temp_directory_path() / ("glowtype-x-" + std::to_string(getpid()));
     fs::create_directories(tmp_);
     int fds[2];
@@ -138,11 +139,11 @@ class XSession {
     close(fds[0]);
     if (number.find('\n') == std::string::npos) return;
     display_ = ":" + number.substr(0, number.find('\n'));
-    if (!window_manager) {
+    if (window_manager.empty()) {
       ready_ = true;
       return;
     }
-    wm_ = Spawn({"openbox"}, EnvironmentFor(display_));
+    wm_ = Spawn(window_manager, EnvironmentFor(display_));
     // Ready once it answers as an EWMH window manager.
     for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
       if (Wait(Spawn({"wmctrl", "-m"}, env())) == 0) {
@@ -249,7 +250,7 @@ TEST_F(XDisplayTest, FullscreenShowsThePictureIn1024x768AndBlackAround) {
 // on the request, so the host lays the window over the screen itself.
 TEST_F(XDisplayTest, FullscreenWithoutAWindowManagerCoversTheScreenToo) {
   x.reset();
-  x = std::make_unique<XSession>("1366x768x24", false);
+  x = std::make_unique<XSession>("1366x768x24", std::vector<std::string>{});
   ASSERT_TRUE(x->ready());
   fs::create_directories(dir);
   std::ofstream(dir + "/config.dat", std::ios::binary) << startup::kDefaultConfig;
@@ -372,7 +373,7 @@ namespace {
 TEST(SoftwareRenderer, XWithoutAGraphicsCardTakesTheProcessorPath) {
   for (const char* tool : {"Xvfb"})
     if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-  XSession x("1366x768x24", false);
+  XSession x("1366x768x24", {});
   ASSERT_TRUE(x.ready());
   setenv("DISPLAY", x.display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -394,6 +395,48 @@ TEST(SoftwareRenderer, XWithoutAGraphicsCardTakesTheProcessorPath) {
   ASSERT_EQ(w * h, static_cast<int>(shown.size()));
   ASSERT_GT(w, 0);
   EXPECT_EQ(shown[static_cast<size_t>(h / 2) * w + w / 2], 0xFFFFFFFFu);
+}
+
+// matchbox, the kiosk window manager of the README, keeps every window
+// full screen and turns down a request to leave it: the picture is
+// fitted to the window as it is after each change of state, from a full
+// screen of its own (as a sign starts) or one the window manager made.
+TEST(MatchboxWindowManager, AltEnterLeavesThePictureFittedToTheWholeScreen) {
+ for (const bool fullscreen : {true, false}) {
+  for (const char* tool : {"Xvfb", "matchbox-window-manager", "xwd", "wmctrl"})
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  XSession x("1366x768x24", {"matchbox-window-manager", "-use_titlebar", "no", "-use_cursor", "no"});
+  ASSERT_TRUE(x.ready());
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SdlHost host(SdlHostOptions{.open_audio = false, .fullscreen = fullscreen});
+  host.screen().setGraphicsMode();
+  host.screen().pixels.fill(15);
+  auto until = [&](auto done) {
+    for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end && !done();) {
+      host.pumpEvents();
+      host.screen().touch();
+      host.waitVerticalRetrace();
+    }
+    return done();
+  };
+  const PictureRect whole{171, 0, 1024, 768};
+  ASSERT_TRUE(until([&] { return x.screenshot().lit() == whole; })) << Rect(x.screenshot().lit());
+  for (int press = 1; press <= 2; ++press) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&e);
+    // Given time to settle, the picture is the whole screen's.
+    const auto settle = Clock::now() + std::chrono::seconds(1);
+    until([&] { return Clock::now() > settle; });
+    EXPECT_EQ(Rect(x.screenshot().lit()), Rect(whole)) << "after Alt+Enter " << press << ", full screen " << fullscreen;
+    EXPECT_EQ(host.pictureRect(), whole) << "after Alt+Enter " << press << ", full screen " << fullscreen;
+  }
+ }
 }
 
 TEST(SoftwareRenderer, NamesOfRenderersThatDrawOnTheProcessor) {

@@ -46,8 +46,19 @@ void CoverDisplay(SDL_Window* window, int x, int y, int w, int h) {
   XRaiseWindow(info.info.x11.display, info.info.x11.window);
   XFlush(info.info.x11.display);
 }
+
+bool XWindowSize(SDL_Window* window, int* w, int* h) {
+  SDL_SysWMinfo info;
+  if (!X11Of(window, &info)) return false;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+  *w = attributes.width;
+  *h = attributes.height;
+  return true;
+}
 #else
 bool WithoutWindowManager(SDL_Window*) { return false; }
+bool XWindowSize(SDL_Window*, int*, int*) { return false; }
 void CoverDisplay(SDL_Window*, int, int, int, int) {}
 #endif
 

@@ -12,5 +12,9 @@ namespace glowtype {
 bool WithoutWindowManager(SDL_Window* window);
 // Lays the window over the display's bounds (x, y, w, h) and raises it.
 void CoverDisplay(SDL_Window* window, int x, int y, int w, int h);
+// The window's size as the X server has it (a window manager may have
+// turned down the size SDL asked for, and SDL then keeps the size it
+// asked for). False when the window is not on X11.
+bool XWindowSize(SDL_Window* window, int* w, int* h);
 
 }  // namespace glowtype

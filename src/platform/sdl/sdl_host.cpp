@@ -38,6 +38,12 @@ constexpr int64_t kBusyPumpNs = 1'000'000;
 constexpr int64_t kMsNs = 1'000'000;
 // An idle wait lasts at most this many frames (100 ms).
 constexpr int64_t kIdleFrames = 6;
+// After a change of state the window's real size is looked at this often,
+// for this long; a size seen this many looks in a row is the window
+// manager's answer rather than a resize under way.
+constexpr int64_t kSizeCheckGapNs = 100'000'000;
+constexpr int64_t kSizeCheckNs = 2'000'000'000;
+constexpr int kSizeAnswerLooks = 3;
 constexpr int kAudioRate = 44100;
 constexpr Sint16 kAudioLevel = 4000;  // a speaker, not an alarm
 
@@ -203,6 +209,7 @@ void SdlHost::idleWait() {
   clock_.idledUntil(target, wallNow());
   checked_now_ns_ = clock_.now_ns;
   if (closed_) throw HostShutdown{0};
+  checkWindowSize();
   presentWhenDue();
 }
 
@@ -288,6 +295,34 @@ void SdlHost::toggleFullscreen() {
   }
   windowChanged();
   redraw_ = true;
+  check_size_until_ns_ = wallNow() + kSizeCheckNs;
+  next_size_check_ns_ = 0;
+  size_mismatches_ = 0;
+}
+
+void SdlHost::checkWindowSize() {
+  const int64_t now = wallNow();
+  if (now >= check_size_until_ns_ || now < next_size_check_ns_) return;
+  next_size_check_ns_ = now + kSizeCheckGapNs;
+  int real_w = 0, real_h = 0, w = 0, h = 0;
+  if (!XWindowSize(window_, &real_w, &real_h)) return;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (real_w == w && real_h == h) {
+    size_mismatches_ = 0;
+    return;
+  }
+  if (size_mismatches_ == 0 || real_w != mismatch_w_ || real_h != mismatch_h_) {
+    size_mismatches_ = 1;
+    mismatch_w_ = real_w;
+    mismatch_h_ = real_h;
+    return;
+  }
+  if (++size_mismatches_ < kSizeAnswerLooks) return;
+  size_mismatches_ = 0;
+  // Asks for what the window already has: SDL takes it as its size.
+  SDL_SetWindowSize(window_, real_w, real_h);
+  windowChanged();
+  redraw_ = true;
 }
 
 void SdlHost::coverDisplayIfAlone() {
@@ -329,6 +364,7 @@ void SdlHost::service() {
   notifier_.alive(WallNs());
   if (WallNs() - last_pump_wall_ns_ >= kBusyPumpNs) pumpEvents();
   if (closed_) throw HostShutdown{0};
+  checkWindowSize();
   presentWhenDue();
 }
 
@@ -462,6 +498,7 @@ std::string SdlHost::keyWithin(double start, double seconds) {
     int64_t target = wallNow() + static_cast<int64_t>(std::ceil(left_s * 1e9));
     if (screen_.changes != shown_changes_ || redraw_)
       target = std::min(target, std::max(last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs, wallNow()));
+    if (wallNow() < check_size_until_ns_) target = std::min(target, std::max(next_size_check_ns_, wallNow()));
     presentWhenDue(target);
     const int64_t left = target - wallNow();
     if (left > 0) {

@@ -111,6 +111,11 @@ class SdlHost : public Host {
   void windowChanged();
   // With no window manager to do it, lays a full screen over the display.
   void coverDisplayIfAlone();
+  // For a while after a change of state, compares the window's real size
+  // with SDL's and tells SDL the real one when a window manager turned
+  // down the size asked for (matchbox keeps every window full screen):
+  // the picture is then fitted to the window as it is.
+  void checkWindowSize();
 
   SdlHostOptions options_;
   Screen screen_;
@@ -129,6 +134,10 @@ class SdlHost : public Host {
   bool fullscreen_ = false;
   int window_w_ = 0, window_h_ = 0;  // the window's size when last not full screen
   bool no_window_manager_ = false;    // an X server with nobody to make a full screen
+  int64_t check_size_until_ns_ = 0;   // wallNow() until which checkWindowSize looks
+  int64_t next_size_check_ns_ = 0;
+  int size_mismatches_ = 0;           // looks in a row that found the same other size
+  int mismatch_w_ = 0, mismatch_h_ = 0;
 
   std::deque<std::string> keys_;
   bool drop_next_text_ = false;  // the text of a key already taken as a key
