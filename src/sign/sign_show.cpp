@@ -19,6 +19,8 @@ namespace glowtype {
 namespace {
 
 constexpr double kRetrySeconds = 10;
+// The most lines of schedule.txt named as bad at each change of it.
+constexpr size_t kScheduleErrorsSaid = 10;
 constexpr double kDiskErrorSeconds = 10;
 
 // One line on standard error about a topic, said again only when it
@@ -114,8 +116,15 @@ void RefreshSchedule(Machine& m, SignSession& s) {
   if (s.scheduleText == text) return;
   s.scheduleText = text;
   s.schedule = ParseSchedule(text);
-  for (const ScheduleError& e : s.schedule.errors)
+  // A file of nothing but bad lines says a few of them, not thousands.
+  const size_t said = std::min(s.schedule.errors.size(), kScheduleErrorsSaid);
+  for (size_t i = 0; i < said; ++i) {
+    const ScheduleError& e = s.schedule.errors[i];
     std::fprintf(stderr, "glowtype: schedule.txt line %d: %s; line ignored\n", e.line, e.reason.c_str());
+  }
+  if (const size_t more = s.schedule.errors.size() - said; more > 0)
+    std::fprintf(stderr, "glowtype: schedule.txt: ... and %zu more line%s that do%s not read\n", more,
+                 more == 1 ? "" : "s", more == 1 ? "es" : "");
 }
 
 std::optional<std::string> WantedShow(const SignSession& s, const LocalTime& now) {

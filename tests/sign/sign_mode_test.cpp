@@ -240,6 +240,25 @@ TEST(SignMode, TheScheduleSwitchesShowsAtItsBoundariesAndIsBlackOutside) {
       << r.stderrText;
 }
 
+// A schedule of 3000 bad lines names ten of them at each change,
+// then how many more there are; the good lines among them still count.
+TEST(SignMode, ADamagedScheduleNamesTenBadLinesAndCountsTheRest) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}));
+  std::string bad = "* 00:00 24:00 fileconf.dat\n";
+  for (int i = 0; i < 3000; ++i) bad += "Someday 25:00 bad\n";  // 54 KB
+  f.spare_.writeFile("bad", bad);
+  f.spare_.writeFile("bad2", bad + "# changed\n");
+  SimResult r = f.sign("copy:" + f.capture("bad") + "=" + f.path("schedule.txt") + " wait:4000 copy:" +
+                       f.capture("bad2") + "=" + f.path("schedule.txt") + " wait:4000 raw:" + f.capture("a") + " stop");
+  EXPECT_EQ(f.bandColour("a"), 1);
+  std::string once;
+  for (int line = 2; line <= 11; ++line)
+    once += "glowtype: schedule.txt line " + std::to_string(line) + ": expected four fields: days, from, to, show; line ignored\n";
+  once += "glowtype: schedule.txt: ... and 2990 more lines that do not read\n";
+  EXPECT_EQ(r.stderrText, once + once);
+}
+
 // A file padded to its bound is read; one byte more and it is refused as
 // a disk error: the sign goes on without it.
 TEST(SignMode, AScheduleOrShowLargerThanItsFormatAllowsIsNotRead) {
