@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sign/schedule.h"
+#include "sign/status_file.h"
 #include "toolkit/strings.h"
 #include "web/message_json.h"
 
@@ -145,21 +146,10 @@ std::string ScheduleTextFromJson(const json& body) {
 }
 
 json StatusToJson(const std::string& text) {
-  if (text.empty()) return {{"state", "unknown"}};
   json out = json::object();
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (const size_t colon = line.find(':'); colon != std::string::npos) {
-      const std::string key = TrimBlanks(line.substr(0, colon));
-      if (key == "state" || key == "show" || key == "message" || key == "since")
-        out[key] = TrimBlanks(line.substr(colon + 1));
-    }
-    pos = end + 1;
-  }
+  const auto fields = ParseSignStatus(text);
+  for (const char* key : kSignStatusKeys)
+    if (const auto it = fields.find(key); it != fields.end()) out[key] = it->second;
   if (!out.contains("state")) out["state"] = "unknown";
   return out;
 }

@@ -9,8 +9,6 @@
 
 namespace glowtype {
 
-inline constexpr const char* kStatusFile = "status.txt";
-
 // {"repeat": "continuous" | "timed" | "counted", "order": "random" |
 //  "alphabetical", "times", "hours", "minutes", "delayMinutes",
 //  "delaySeconds", "intermission": 0-9, "messages": [names]}

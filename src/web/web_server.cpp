@@ -18,6 +18,7 @@
 #include "setup/program_config.h"
 #include "show/quickshow_file.h"
 #include "sign/schedule.h"
+#include "sign/status_file.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
 #include "web/json_depth.h"
