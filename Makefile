@@ -14,17 +14,20 @@ JOBS ?=
 # What building the programs needs (make install, make deb).
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsystemd-dev libpng-dev libfreetype-dev \
             libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libgif-dev \
-            libx11-dev libcpp-httplib-dev nlohmann-json3-dev
+            libx11-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev
 # What the installed programs need to run (make install puts these on the
 # machine; the .deb computes its own Depends from the programs).
 RUN_PACKAGES := libsdl2-2.0-0 libsystemd0 libpng16-16 libx11-6 libgif7 libavformat59 libavcodec59 \
-            libavutil57 libcpp-httplib0.11 libcrypt1
+            libavutil57 libcpp-httplib0.11 libcrypt1 libssl3
 # What the Debian package is made with (dpkg-shlibdeps computes its Depends).
 DEB_PACKAGES := dpkg-dev file
 # What the tests and the benchmarks need on top (make test); lintian checks
 # the package.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev gifsicle xvfb openbox matchbox-window-manager x11-apps wmctrl \
             chromium chromium-driver python3-selenium $(DEB_PACKAGES) lintian
+# The web tests make certificates (openssl) and check the web page's unit
+# (systemd-analyze).
+TEST_PACKAGES += openssl systemd
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core

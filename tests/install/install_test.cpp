@@ -74,7 +74,8 @@ TEST_F(InstallTest, EveryFileGoesToItsPlace) {
                            "share/glowtype/web/index.html", "share/applications/glowtype.desktop",
                            "share/icons/hicolor/64x64/apps/glowtype.png", "share/icons/hicolor/256x256/apps/glowtype.png",
                            "share/man/man1/glowtype.1.gz", "share/doc/glowtype/copyright", "share/doc/glowtype/changelog.gz",
-                           "bin/glowtype-sign-session", "lib/systemd/user/glowtype-sign.service"})
+                           "bin/glowtype-sign-session", "lib/systemd/user/glowtype-sign.service",
+                           "lib/systemd/user/glowtype-web.service"})
     EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
   const std::string unit = ReadAll(prefix() / "lib/systemd/user/glowtype-sign.service");
   EXPECT_NE(unit.find("\nExecStart=" + (prefix() / "bin/glowtype").string() + " --sign --dir %h/sign\n"),
@@ -83,6 +84,10 @@ TEST_F(InstallTest, EveryFileGoesToItsPlace) {
   EXPECT_NE(unit.find("\nType=notify\n"), std::string::npos);
   EXPECT_NE(unit.find("\nWatchdogSec=30\n"), std::string::npos);
   EXPECT_NE(unit.find("\nRestart=always\n"), std::string::npos);
+  const std::string web = ReadAll(prefix() / "lib/systemd/user/glowtype-web.service");
+  EXPECT_NE(web.find("\nExecStart=" + (prefix() / "bin/glowtype-web").string() + " --dir %h/sign --listen 127.0.0.1:8080\n"),
+            std::string::npos)
+      << web;
   // The icon is a real PNG of its size (drawn by the build's own tool).
   const std::string icon = ReadAll(prefix() / "share/icons/hicolor/128x128/apps/glowtype.png");
   ASSERT_GT(icon.size(), 24u);
