@@ -125,6 +125,9 @@ Schedule ParseSchedule(std::string_view text) {
 }
 
 std::optional<std::string> ShowAt(const Schedule& schedule, int weekday, int minuteOfDay) {
+  // Nothing says when to be off: a file emptied or only begun must not
+  // leave the sign black for good.
+  if (schedule.rows.empty()) return std::string(kQuickShowFile);
   int yesterday = (weekday + 6) % 7;
   for (const auto& row : schedule.rows) {
     bool today = (row.days >> weekday) & 1u;

@@ -6,7 +6,9 @@
 // SHOW is fileconf.dat or NAME.SHW (a saved show under a message name).
 // Blank lines and lines starting with # are ignored, as is a # word after
 // the show. The first rule that matches wins; outside every rule the sign
-// is off. Pure: no files, no clock.
+// is off. A schedule without a rule (empty, only comments, or only lines
+// that do not read) is no schedule: the saved show plays all day. Pure: no
+// files, no clock.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +48,8 @@ inline constexpr const char* kScheduleFile = "schedule.txt";
 Schedule ParseSchedule(std::string_view text);
 
 // The show in force at weekday (0 = Mon .. 6 = Sun) and minuteOfDay
-// (0..1439); nullopt when no rule matches (the sign is off).
+// (0..1439); nullopt when no rule matches (the sign is off); fileconf.dat
+// when the schedule has no rule.
 std::optional<std::string> ShowAt(const Schedule& schedule, int weekday, int minuteOfDay);
 
 // True for the show file names a rule may name: fileconf.dat or NAME.SHW

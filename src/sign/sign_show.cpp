@@ -125,6 +125,7 @@ void RefreshSchedule(Machine& m, SignSession& s) {
   if (const size_t more = s.schedule.errors.size() - said; more > 0)
     std::fprintf(stderr, "glowtype: schedule.txt: ... and %zu more line%s that do%s not read\n", more,
                  more == 1 ? "" : "s", more == 1 ? "es" : "");
+  if (s.schedule.rows.empty()) std::fprintf(stderr, "glowtype: schedule.txt has no rules; the saved show plays all day\n");
 }
 
 std::optional<std::string> WantedShow(const SignSession& s, const LocalTime& now) {
@@ -197,7 +198,7 @@ std::optional<int> ReadOrReport(Glowtype& g, SignSession& s, const std::string& 
 }  // namespace
 
 int SecondsToScheduleChange(const SignSession& s, const LocalTime& now, int limit) {
-  if (!s.scheduleText) return limit;
+  if (!s.scheduleText || s.schedule.rows.empty()) return limit;
   const int minute = now.secondOfDay / 60;
   const auto current = ShowAt(s.schedule, now.weekday, minute);
   for (int k = 1;; ++k) {

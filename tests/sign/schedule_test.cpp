@@ -89,11 +89,15 @@ TEST(Schedule, BadLinesAreReportedWithTheirNumbersAndTheRestHolds) {
   EXPECT_NE(s.errors[4].reason.find("../etc/passwd"), std::string::npos);
 }
 
-TEST(Schedule, EmptyTextHasNoRulesSoTheSignIsOff) {
-  Schedule s = ParseSchedule("");
-  EXPECT_TRUE(s.rows.empty());
-  EXPECT_TRUE(s.errors.empty());
-  EXPECT_EQ(ShowAt(s, Mon, At(12, 0)), std::nullopt);
+// Without a rule nothing says when to be off: the saved show all day.
+TEST(Schedule, ATextWithoutRulesIsNoScheduleSoTheSavedShowPlaysAllDay) {
+  for (const char* text : {"", "\n\r\n", "# to be written\n# days from to show\n", "Mon-Fry 08:00 18:00 A.SHW\n"}) {
+    Schedule s = ParseSchedule(text);
+    EXPECT_TRUE(s.rows.empty()) << text;
+    for (int day : {Mon, Sun})
+      for (int minute : {0, At(12, 0), At(23, 59)}) EXPECT_EQ(ShowAt(s, day, minute), "fileconf.dat") << text;
+  }
+  EXPECT_EQ(ShowAt(ParseSchedule("Mon 08:00 09:00 A.SHW\n"), Mon, At(12, 0)), std::nullopt);
 }
 
 }  // namespace

@@ -259,6 +259,31 @@ TEST(SignMode, ADamagedScheduleNamesTenBadLinesAndCountsTheRest) {
   EXPECT_EQ(r.stderrText, once + once);
 }
 
+// A schedule.txt with no rule says nothing about when to be off: the saved
+// show plays, from the start or as soon as the last rule is taken out.
+TEST(SignMode, AScheduleWithoutRulesLetsTheSavedShowPlayAllDay) {
+  for (const char* empty : {"", "# days from to show\n\n# (none yet)\n"}) {
+    SignFolder f;
+    f.writeFile("fileconf.dat", ShowText({"A"}));
+    f.writeFile("schedule.txt", "Mon 08:00 09:00 fileconf.dat\n");
+    f.spare_.writeFile("empty.txt", empty);
+    SimResult r = f.sign("wait:3000 raw:" + f.capture("off") + " copy:" + f.capture("empty.txt") + "=" +
+                             f.path("schedule.txt") + " wait:12000 raw:" + f.capture("emptied") + " stop",
+                         {"--start-time", "12:00:00", "--start-day", "Sat"});
+    EXPECT_EQ(f.bandColour("off"), 0) << empty;
+    EXPECT_EQ(f.bandColour("emptied"), 1) << empty;
+    EXPECT_TRUE(f.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"))
+        << f.readFile("status.txt");
+    EXPECT_NE(r.stderrText.find("glowtype: schedule.txt has no rules; the saved show plays all day\n"),
+              std::string::npos)
+        << r.stderrText;
+
+    f.writeFile("schedule.txt", empty);
+    f.sign("wait:2000 raw:" + f.capture("start") + " stop", {"--start-time", "03:00:00", "--start-day", "Sun"});
+    EXPECT_EQ(f.bandColour("start"), 1) << empty;
+  }
+}
+
 // A file padded to its bound is read; one byte more and it is refused as
 // a disk error: the sign goes on without it.
 TEST(SignMode, AScheduleOrShowLargerThanItsFormatAllowsIsNotRead) {
