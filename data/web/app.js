@@ -30,6 +30,8 @@ const state = {
   // use (0 for a new show): kept as the program keeps it.
   showKept: { hours: 0, minutes: 0, times: 0 },
   rules: [],
+  schedule: { version: '', exists: false, drop: [] },
+  ignored: [],  // lines of schedule.txt the sign ignores: {line, reason, text}
 };
 
 // --- small helpers ---------------------------------------------------------
@@ -583,19 +585,28 @@ $('save-show-as').addEventListener('click', () => {
 
 // --- schedule --------------------------------------------------------------------
 
+// The rows keep the line of schedule.txt they were read from: the server
+// puts them back there, so the file's comments, blank lines and spelling
+// stay. Lines the sign ignores are listed apart; they stay unless dropped.
+function takeSchedule(s) {
+  state.schedule = { version: s.version, exists: s.exists, drop: [] };
+  state.rules = s.rows.map((r) => ({ line: r.line, days: r.days, from: r.from, to: r.to, show: r.show }));
+  const lines = s.text.split('\n');
+  state.ignored = s.errors.map((e) => ({ line: e.line, reason: e.reason, text: (lines[e.line - 1] || '').replace(/\r$/, '') }));
+  renderSchedule({});
+}
+
 async function loadSchedule() {
   const [s, shows] = await Promise.all([api('GET', '/api/schedule'), api('GET', '/api/shows')]);
   state.shows = shows;
-  state.rules = s.rows.map((r) => ({ days: r.days, from: r.from, to: r.to, show: r.show }));
-  renderSchedule({});
-  if (s.errors.length) notice('schedule.txt: ' + s.errors.map((e) => 'line ' + e.line + ': ' + e.reason).join('; ') + ' (those lines are dropped on saving)', true);
+  takeSchedule(s);
 }
 
 function renderSchedule(errors) {
   const body = document.querySelector('#schedule tbody');
   body.replaceChildren(...state.rules.map((r, i) => {
     const shows = [...new Set([...state.shows, r.show].filter(Boolean))];
-    const tr = el('tr', { class: errors[i + 1] ? 'bad' : '' },
+    const tr = el('tr', { class: errors[i] ? 'bad' : '' },
       el('td', { class: 'days' }, DAYS.map((d, k) => el('label', { class: 'day' },
         el('input', { type: 'checkbox', checked: r.days.includes(k), on: { change: (ev) => {
           r.days = ev.target.checked ? [...r.days, k].sort() : r.days.filter((x) => x !== k);
@@ -605,27 +616,44 @@ function renderSchedule(errors) {
       el('td', {}, el('select', { on: { change: (ev) => { r.show = ev.target.value; } } },
         shows.map((s) => el('option', { value: s, textContent: s, selected: s === r.show })))),
       el('td', {}, el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Delete the row', on: { click: () => { state.rules.splice(i, 1); renderSchedule({}); } } })));
-    if (errors[i + 1]) tr.append(el('td', { class: 'error', textContent: errors[i + 1] }));
+    if (errors[i]) tr.append(el('td', { class: 'error', textContent: errors[i] }));
     return tr;
   }));
+  $('no-schedule').hidden = state.rules.length > 0;
+  $('remove-schedule').hidden = !state.schedule.exists;
+  const kept = state.ignored.filter((x) => !state.schedule.drop.includes(x.line));
+  $('ignored').hidden = !kept.length;
+  $('ignored-lines').replaceChildren(...kept.map((x) => el('li', {},
+    el('code', { textContent: x.text }), ' ', el('span', { class: 'error', textContent: 'line ' + x.line + ': ' + x.reason }), ' ',
+    el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Drop the line when saving',
+      on: { click: () => { state.schedule.drop.push(x.line); renderSchedule(errors); } } }))));
 }
 
 $('add-rule').addEventListener('click', () => {
-  state.rules.push({ days: [0, 1, 2, 3, 4], from: '08:00', to: '18:00', show: state.shows[0] || 'fileconf.dat' });
+  state.rules.push({ line: 0, days: [0, 1, 2, 3, 4], from: '08:00', to: '18:00', show: state.shows[0] || 'fileconf.dat' });
   renderSchedule({});
 });
 
 $('save-schedule').addEventListener('click', async () => {
   try {
-    await api('PUT', '/api/schedule', { rows: state.rules });
+    takeSchedule(await api('PUT', '/api/schedule', { rows: state.rules, drop: state.schedule.drop, version: state.schedule.version }));
     notice('Schedule saved');
-    renderSchedule({});
   } catch (e) {
+    if (e.status === 409) { fail(e); await loadSchedule().catch(fail); return; }
     const errors = {};
-    for (const x of (e.body && e.body.errors) || []) errors[x.line] = x.reason;
+    for (const x of (e.body && e.body.errors) || []) errors[x.row] = x.reason;
     renderSchedule(errors);
     fail(e);
   }
+});
+
+$('remove-schedule').addEventListener('click', async () => {
+  if (!confirm('Remove schedule.txt? Without it the saved show plays all day.')) return;
+  try {
+    await api('DELETE', '/api/schedule');
+    notice('No schedule: the show plays all day');
+    await loadSchedule();
+  } catch (e) { fail(e); }
 });
 
 // --- now -------------------------------------------------------------------------

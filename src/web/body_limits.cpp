@@ -11,7 +11,6 @@ constexpr size_t kMaxSmallJsonBytes = 4096;  // a login, a logout
 size_t RequestBodyLimit(std::string_view method, std::string_view path) {
   if (method != "POST" && method != "PUT" && method != "PATCH" && method != "DELETE") return 0;
   if (path.starts_with("/api/messages/") && path.ends_with("/raw")) return kMaxUploadBytes;
-  if (path == "/api/schedule") return kMaxTextFileBytes;
   if (path == "/api/login" || path == "/api/logout") return kMaxSmallJsonBytes;
   return kMaxJsonBytes;
 }

@@ -6,6 +6,7 @@
 #include "sign/status_file.h"
 #include "toolkit/strings.h"
 #include "web/message_json.h"
+#include "web/schedule_merge.h"
 
 namespace glowtype {
 
@@ -26,27 +27,6 @@ std::string Clock(int minutes) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
   return text;
-}
-
-const char* const kDayNames[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-
-// Days as the file writes them: "*", a range "Mon-Fri" or a list.
-std::string DaysText(unsigned days) {
-  if ((days & 127) == 127) return "*";
-  std::string out;
-  for (int d = 0; d < 7;) {
-    if (!(days & (1u << d))) {
-      ++d;
-      continue;
-    }
-    int e = d;
-    while (e + 1 < 7 && (days & (1u << (e + 1)))) ++e;
-    if (!out.empty()) out += ",";
-    out += kDayNames[d];
-    if (e > d) out += std::string("-") + kDayNames[e];
-    d = e + 1;
-  }
-  return out;
 }
 
 }  // namespace
@@ -112,37 +92,54 @@ json ScheduleToJson(const std::string& text) {
                     {"show", r.show}});
   }
   for (const ScheduleError& e : schedule.errors) errors.push_back({{"line", e.line}, {"reason", e.reason}});
-  return {{"text", text}, {"rows", rows}, {"errors", errors}};
+  return {{"text", text}, {"version", ScheduleVersion(text)}, {"rows", rows}, {"errors", errors}};
 }
 
-std::string ScheduleTextFromJson(const json& body) {
+ScheduleSave ScheduleSaveFromJson(const json& body, const std::string& file) {
   if (!body.is_object()) throw BadRequest("the schedule is not a JSON object");
+  ScheduleSave save;
   if (body.contains("text")) {
     if (!body["text"].is_string()) throw BadRequest("text is not a text");
-    return body["text"].get<std::string>();
+    save.text = body["text"].get<std::string>();
+    for (const ScheduleError& e : ParseSchedule(save.text).errors)
+      save.errors.push_back({{"line", e.line}, {"reason", e.reason}});
+    return save;
+  }
+  if (body.contains("version") && body["version"] != ScheduleVersion(file)) {
+    save.stale = true;
+    return save;
   }
   const json rows = body.value("rows", json::array());
   if (!rows.is_array()) throw BadRequest("rows is not a list");
-  std::string text;
+  std::vector<RuleEdit> rules;
   for (const json& r : rows) {
     if (!r.is_object()) throw BadRequest("a row is not an object");
-    unsigned days = 0;
+    RuleEdit rule;
+    const json line = r.value("line", json(0));
+    if (!line.is_number_integer() || line.get<int64_t>() < 0 || line.get<int64_t>() > 1 << 20)
+      throw BadRequest("a row's line is the line of schedule.txt it was read from, or 0");
+    rule.line = static_cast<int>(line.get<int64_t>());
     for (const json& d : r.value("days", json::array())) {
       // Read whole: a number past the int range must not wrap to a day.
       if (!d.is_number_integer() || d.get<int64_t>() < 0 || d.get<int64_t>() > 6)
         throw BadRequest("days are 0 (Mon) to 6 (Sun)");
-      days |= 1u << d.get<int64_t>();
+      rule.days |= 1u << d.get<int64_t>();
     }
-    auto word = [&](const char* name) {
-      const std::string v = r.value(name, "");
-      // One word each, so a row stays one rule of the file.
-      for (char c : v)
-        if (static_cast<unsigned char>(c) <= ' ') throw BadRequest(std::string(name) + " holds a blank");
-      return v.empty() ? std::string("?") : v;
-    };
-    text += (days ? DaysText(days) : std::string("?")) + " " + word("from") + " " + word("to") + " " + word("show") + "\n";
+    rule.from = r.value("from", "");
+    rule.to = r.value("to", "");
+    rule.show = r.value("show", "");
+    rules.push_back(std::move(rule));
   }
-  return text;
+  std::vector<int> drop;
+  for (const json& d : body.value("drop", json::array())) {
+    if (!d.is_number_integer() || d.get<int64_t>() < 1 || d.get<int64_t>() > 1 << 20)
+      throw BadRequest("drop lists line numbers of schedule.txt");
+    drop.push_back(static_cast<int>(d.get<int64_t>()));
+  }
+  MergedSchedule merged = MergeSchedule(file, rules, drop);
+  for (const RuleError& e : merged.errors) save.errors.push_back({{"row", e.rule}, {"reason", e.reason}});
+  save.text = std::move(merged.text);
+  return save;
 }
 
 json StatusToJson(const std::string& text) {

@@ -19,13 +19,23 @@ nlohmann::json ShowToJson(const ShowSettings& settings, const ShowList& list);
 // delay. Throws BadRequest.
 void ShowFromJson(const nlohmann::json& show, ShowSettings& settings, ShowList& list);
 
-// {"text", "rows": [{"line", "days": [0-6, Mon = 0], "from": "HH:MM",
-//  "to": "HH:MM", "show"}], "errors": [{"line", "reason"}]} as the sign's
-// parser reads the text.
+// {"text", "version", "rows": [{"line", "days": [0-6, Mon = 0], "from":
+//  "HH:MM", "to": "HH:MM", "show"}], "errors": [{"line", "reason"}]} as the
+// sign's parser reads the text; version is ScheduleVersion(text).
 nlohmann::json ScheduleToJson(const std::string& text);
-// The text of schedule.txt from {"text": ...} as it stands, or from
-// {"rows": [{"days": [...], "from", "to", "show"}]}, one rule a line.
-std::string ScheduleTextFromJson(const nlohmann::json& body);
+
+// What a save of the schedule writes, given the file as it is now.
+struct ScheduleSave {
+  std::string text;
+  nlohmann::json errors = nlohmann::json::array();  // none: text is to be written
+  bool stale = false;  // the file is no longer the version the rows were read from
+};
+// {"text": ...} is the new file as it stands (errors name its lines);
+// {"rows": [{"line", "days", "from", "to", "show"}], "drop": [lines],
+//  "version"} are the rules merged into the file (see MergeSchedule; a
+// row's line is the one it was read from, 0 or none for a new rule; errors
+// name the rows by index). Throws BadRequest.
+ScheduleSave ScheduleSaveFromJson(const nlohmann::json& body, const std::string& file);
 
 // status.txt's "key: value" lines as {"state", "show", "message",
 // "since"}; {"state": "unknown"} when the sign has written none.

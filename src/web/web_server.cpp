@@ -461,22 +461,48 @@ void WebApp::showRoutes(httplib::Server& s) {
         }));
   s.Get("/api/schedule", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
           std::string text;
+          bool exists = false;
           {
             std::lock_guard lock(folder_);
-            if (visible(kScheduleFile)) text = files_.read(kScheduleFile, kMaxScheduleBytes);
+            exists = visible(kScheduleFile);
+            if (exists) text = files_.read(kScheduleFile, kMaxScheduleBytes);
           }
-          SendJson(res, ScheduleToJson(text));
+          json schedule = ScheduleToJson(text);
+          schedule["exists"] = exists;
+          SendJson(res, schedule);
         }));
+  // The rows are merged into the file as it is now, read and written under
+  // one lock, so two saves never merge into the same old text.
   s.Put("/api/schedule", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
-          const std::string text = ScheduleTextFromJson(ParseBody(req, kMaxTextFileBytes));
-          const json checked = ScheduleToJson(text);
-          if (!checked["errors"].empty()) {
-            SendJson(res, {{"error", "the schedule has errors"}, {"errors", checked["errors"]}}, 400);
-            return;
+          const json body = ParseBody(req, kMaxJsonBytes);
+          ScheduleSave save;
+          {
+            std::lock_guard lock(folder_);
+            if (FolderView(config_.folder).blocks(kScheduleFile))
+              throw Refusal{404, std::string("there is no file ") + kScheduleFile + " to replace"};
+            save = ScheduleSaveFromJson(body, visible(kScheduleFile) ? files_.read(kScheduleFile, kMaxScheduleBytes) : "");
+            if (save.stale) throw Refusal{409, "schedule.txt was changed since the page read it; read it again"};
+            if (!save.errors.empty()) {
+              SendJson(res, {{"error", "the schedule has errors"}, {"errors", save.errors}}, 400);
+              return;
+            }
+            files_.write(kScheduleFile, save.text);
           }
-          writeFile(req, kScheduleFile, text);
-          SendJson(res, checked);
+          logChange(req, "wrote", kScheduleFile);
+          json schedule = ScheduleToJson(save.text);
+          schedule["exists"] = true;
+          SendJson(res, schedule);
         }));
+  // Without schedule.txt the saved show plays all day.
+  s.Delete("/api/schedule", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+             {
+               std::lock_guard lock(folder_);
+               if (!visible(kScheduleFile)) throw Refusal{404, std::string("there is no ") + kScheduleFile};
+               files_.remove(kScheduleFile);
+             }
+             logChange(req, "deleted", kScheduleFile);
+             SendJson(res, {{"deleted", kScheduleFile}});
+           }));
   s.Get("/api/status", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
           std::string text;
           {

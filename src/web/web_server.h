@@ -27,7 +27,6 @@ struct WebConfig {
 // Bodies are bounded: a .MES of 999 full lines is about 52 KB.
 inline constexpr size_t kMaxUploadBytes = 100 * 1024;
 inline constexpr size_t kMaxJsonBytes = 256 * 1024;
-inline constexpr size_t kMaxTextFileBytes = 64 * 1024;
 
 class WebApp;
 

@@ -95,6 +95,7 @@ TEST(WebRefusals, OnlyFilesOfTheFolderOrLinksInsideItAreServed) {
             json({{{"name", "IN"}, {"lines", 1}, {"bytes", kHello.size()}}}));
   EXPECT_EQ(json::parse(user.get("/api/schedule")->body).dump().find("HELLO"), std::string::npos);
   EXPECT_EQ(StatusOf(user.del("/api/messages/OUT")), 404);
+  EXPECT_EQ(StatusOf(user.del("/api/schedule")), 404);
   EXPECT_EQ(outer.readFile("SECRET.MES"), kHello);
 }
 

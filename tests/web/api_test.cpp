@@ -229,6 +229,49 @@ TEST(WebSchedule, RowsAreCheckedByTheSignParserAndErrorsNameTheirLines) {
   EXPECT_EQ(StatusOf(split), 400);
 }
 
+// The rows go back into the file they were read from; a file changed
+// meanwhile is not merged into; without the file the saved show plays all
+// day, and the page may remove it.
+TEST(WebSchedule, RowsAreSavedIntoTheFileTheyWereReadFromWhichMayBeRemoved) {
+  SimFolder folder;
+  const std::string file = "# weekdays\nMon-Fri 8:00 18:00 fileconf.dat\n\nSat,Sun 10:00 16:00 fileconf.dat # rest\n";
+  folder.writeFile("schedule.txt", file);
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  json read = json::parse(user.get("/api/schedule")->body);
+  EXPECT_EQ(read["exists"], true);
+  ASSERT_EQ(read["rows"].size(), 2u);
+  read["rows"][1]["to"] = "17:00";
+  const json save = {{"rows", read["rows"]}, {"version", read["version"]}};
+  auto saved = user.put("/api/schedule", save.dump());
+  ASSERT_EQ(StatusOf(saved), 200) << ReasonOf(saved);
+  EXPECT_EQ(folder.readFile("schedule.txt"), "# weekdays\nMon-Fri 8:00 18:00 fileconf.dat\n\nSat,Sun 10:00 17:00 fileconf.dat # rest\n");
+  EXPECT_EQ(json::parse(saved->body)["version"], json::parse(user.get("/api/schedule")->body)["version"]);
+  // The same save again: the file is no longer the one the rows came from.
+  auto stale = user.put("/api/schedule", save.dump());
+  EXPECT_EQ(StatusOf(stale), 409);
+  EXPECT_NE(folder.readFile("schedule.txt").find("17:00"), std::string::npos);
+  auto wrongLine = user.put("/api/schedule", json{{"rows", {{{"line", 1}, {"days", {0}}, {"from", "08:00"},
+                                                               {"to", "09:00"}, {"show", "fileconf.dat"}}}}}
+                                                 .dump());
+  EXPECT_EQ(StatusOf(wrongLine), 400);
+  EXPECT_EQ(ReasonOf(wrongLine), "line 1 of schedule.txt holds no rule");
+
+  WebUser stranger(server);
+  EXPECT_EQ(StatusOf(stranger.del("/api/schedule")), 401);
+  user.originHeader = "http://evil.example";
+  EXPECT_EQ(StatusOf(user.del("/api/schedule")), 403);
+  EXPECT_TRUE(folder.exists("schedule.txt"));
+  user.originHeader = "same";
+  EXPECT_EQ(StatusOf(user.del("/api/schedule")), 200);
+  EXPECT_FALSE(folder.exists("schedule.txt"));
+  EXPECT_EQ(StatusOf(user.del("/api/schedule")), 404);
+  read = json::parse(user.get("/api/schedule")->body);
+  EXPECT_EQ(read["exists"], false);
+  EXPECT_EQ(read["rows"], json::array());
+}
+
 TEST(WebStatus, WhatTheSignWroteOrUnknown) {
   SimFolder folder;
   WebServer server(folder.dir());

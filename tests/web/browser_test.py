@@ -4,7 +4,8 @@ chromium-driver. Uploads a message, edits a line's text and colour and sees
 the still picture change, saves, chooses the message for the show and saves
 the show; then checks the files byte for byte. Opens saved shows of every
 intermission and saves them unchanged; writes a message on the Editor tab
-opened first; sees the page ask before it drops unsaved lines. Takes
+opened first; sees the page ask before it drops unsaved lines; edits a
+schedule and sees the rest of schedule.txt kept, then removes it. Takes
 screenshots of the page at a phone's and a desk's width. With "https", the
 server speaks HTTPS with a certificate made here and asks for a password:
 the page logs in, keeps a Secure cookie and gets HSTS.
@@ -51,6 +52,14 @@ EDITED = (b" 7 \r\nHI THERE\r\n 114011100  0  0  0 1 8011 1\r\n \r\n"
 # writes for the same choices.
 SHOW = b" 3 \r\n 1 \r\n 1 \r\n 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nHELLO\r\n"
 PASSWORD = "a password of the test"
+# A schedule as a user writes it: comments, a blank line, days spelt
+# their own way, a comment after a rule and a line the sign ignores.
+SCHEDULE = (b"# days  from   to     show\n"
+            b"Mon-Fri 8:00   12:00  fileconf.dat\n"
+            b"\n"
+            b"Sat,Sun 10:00  16:00  fileconf.dat  # weekends\n"
+            b"Mon-Fry 09:00  10:00  fileconf.dat\n"
+            b"# more to come\n")
 INTERMISSIONS = ["Blank Screen (No Effects)", "Random (All Effects)", "Lines", "Circles", "Boxes",
                  "Filled Boxes", "Combination", "Twister", "Picture"]
 
@@ -326,6 +335,53 @@ def main():
         with open(os.path.join(folder, "NEWONE.MES"), "rb") as f:
             if b"AGAIN" in f.read():
                 fail("NEWONE.MES holds the lines that were not saved")
+
+        # The Schedule tab saves into the file it read: comments, blank
+        # lines, the user's spelling and the lines the sign ignores stay.
+        def schedule_file():
+            with open(os.path.join(folder, "schedule.txt"), "rb") as f:
+                return f.read()
+
+        def save_schedule():
+            driver.execute_script("document.getElementById('notice').textContent = '';")
+            click(driver.find_element(By.ID, "save-schedule"))
+            notice_says("Schedule saved")
+
+        with open(os.path.join(folder, "schedule.txt"), "wb") as f:
+            f.write(SCHEDULE)
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="schedule"]'))
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")) == 2)
+        ignored = driver.find_element(By.ID, "ignored-lines").text
+        if "Mon-Fry" not in ignored or "line 5" not in ignored:
+            fail("the line the sign ignores is listed as %r" % ignored)
+        save_schedule()
+        if schedule_file() != SCHEDULE:
+            fail("schedule.txt saved unchanged is %r" % schedule_file())
+        to = driver.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")[1].find_elements(By.CSS_SELECTOR, "input.clock")[1]
+        to.clear()
+        to.send_keys("17:00")
+        click(driver.find_element(By.ID, "add-rule"))
+        save_schedule()
+        want = SCHEDULE.replace(b"10:00  16:00", b"10:00  17:00").replace(
+            b"# weekends\n", b"# weekends\nMon-Fri 08:00 18:00 fileconf.dat\n")
+        if schedule_file() != want:
+            fail("schedule.txt after one change and a new row is %r, not %r" % (schedule_file(), want))
+        # Every row deleted: the comments stay, and no rule means no
+        # schedule. Then the file itself is removed.
+        for _ in range(3):
+            click(driver.find_element(By.CSS_SELECTOR, "#schedule tbody tr button.danger"))
+        click(driver.find_element(By.CSS_SELECTOR, "#ignored-lines button.danger"))
+        save_schedule()
+        if schedule_file() != b"# days  from   to     show\n\n# more to come\n":
+            fail("schedule.txt without its rows is %r" % schedule_file())
+        if not driver.find_element(By.ID, "no-schedule").is_displayed():
+            fail("an empty schedule does not say that the show plays all day")
+        click(driver.find_element(By.ID, "remove-schedule"))
+        wait.until(EC.alert_is_present()).accept()
+        notice_says("No schedule: the show plays all day")
+        if os.path.exists(os.path.join(folder, "schedule.txt")):
+            fail("Remove schedule.txt left the file")
+        wait.until(lambda d: not d.find_element(By.ID, "remove-schedule").is_displayed())
 
         # A phone's width: every tab still fits.
         driver.set_window_size(390, 844)
