@@ -25,6 +25,12 @@ void PrintItem(std::string& out, int& column, std::string_view item) {
   column += static_cast<int>(item.size());
 }
 
+// A number outside its item's range would reach every new message (its
+// attribute lines are written with the number in place): it is taken as
+// the item's default, as a font without a font file is where fonts are
+// loaded (the setup screen keeps its own rule of fonts 1 to 10).
+int16_t InRange(int16_t value, int lo, int hi, int16_t fallback) { return value < lo || value > hi ? fallback : value; }
+
 }  // namespace
 
 ProgramConfig ReadConfig(Files& files) {
@@ -39,6 +45,11 @@ ProgramConfig ReadConfig(Files& files) {
   config.extraText1 = in.text();
   config.extraText2 = in.text();
   if (config.extraText1 == "none") config.extraText1.clear();
+  const ProgramConfig defaults;
+  config.justify = InRange(config.justify, 1, 3, defaults.justify);
+  config.screenColor = InRange(config.screenColor, 0, 15, defaults.screenColor);
+  config.textColor = InRange(config.textColor, 0, 15, defaults.textColor);
+  config.speed = InRange(config.speed, 1, 4, defaults.speed);
   return config;
 }
 

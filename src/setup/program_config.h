@@ -19,8 +19,10 @@ struct ProgramConfig {
 };
 
 // Reads all seven items with the tolerant list input ("none" read back as
-// the empty text). Throws DiskError when the file is missing, unreadable
-// or short.
+// the empty text); a number outside its item's range (justify 1-3, colours
+// 0-15, speed 1-4) is taken as the item's default. The font is read as it
+// stands: its loader and the setup screen have their own rules. Throws
+// DiskError when the file is missing, unreadable or short.
 ProgramConfig ReadConfig(Files& files);
 // The file bytes in the print-zone layout (92 bytes for the defaults).
 std::string FormatConfig(const ProgramConfig& config);

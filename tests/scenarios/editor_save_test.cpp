@@ -2,8 +2,11 @@
 // byte for byte, the name box, and the replace question.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "message/message_file.h"
 #include "setup/program_config.h"
 #include "scenarios/editor_cells.h"
 #include "support/sim_run.h"
@@ -127,6 +130,41 @@ TEST(EditorSave, AConfigFontWithoutAFontFileMakesANewMessageOfFontOne) {
     EXPECT_EQ(folder.readFile("FONTS.MES"), expected.readFile("FONTS.MES")) << "font " << font;
     EXPECT_NE(folder.readFile("panel.txt").find("FONT: COURIER"), std::string::npos) << "font " << font;
   }
+}
+
+// Any number config.dat may hold: one outside its item's range is taken as
+// the item's default, so a new message is saved as with the defaults and
+// reads back with its fonts.
+TEST(EditorSave, AConfigNumberOutOfItsRangeMakesANewMessageOfItsDefault) {
+  auto keys = [](const SimFolder& f) {
+    return kCreate + "\"HI\" Down \"YO\" Up wait:300 text:" + f.path("panel.txt") +
+           " Shift+F9 \"items\" Enter wait:300 stop";
+  };
+  SimFolder expected;
+  expected.writeFile("config.dat", FormatConfig(ProgramConfig{}));
+  expected.run(keys(expected));
+  ASSERT_TRUE(expected.exists("ITEMS.MES"));
+  const std::pair<int16_t ProgramConfig::*, std::vector<int>> items[] = {
+      {&ProgramConfig::justify, {0, 4, -5, 32767}},
+      {&ProgramConfig::screenColor, {-1, 16, 32767}},
+      {&ProgramConfig::textColor, {-1, 16, 255}},
+      {&ProgramConfig::speed, {0, 5, 10, -5, 32767}},
+  };
+  for (const auto& [item, values] : items)
+    for (int value : values) {
+      SimFolder folder;
+      ProgramConfig c;
+      c.*item = static_cast<int16_t>(value);
+      folder.writeFile("config.dat", FormatConfig(c));
+      const SimResult r = folder.run(keys(folder));
+      EXPECT_EQ(r.status, 0) << FormatConfig(c);
+      EXPECT_EQ(folder.readFile("ITEMS.MES"), expected.readFile("ITEMS.MES")) << FormatConfig(c);
+      EXPECT_EQ(folder.readFile("panel.txt"), expected.readFile("panel.txt")) << FormatConfig(c);
+      Files files(folder.dir(), "");
+      auto read = std::make_unique<MessageBuffer>();
+      ASSERT_NO_THROW(readMessageForPlayer(files, "ITEMS", *read)) << FormatConfig(c);
+      for (int row : {kFirstLineRow, kFirstLineRow + 1}) EXPECT_EQ((*read)[row].attr[kFont], 1) << FormatConfig(c);
+    }
 }
 
 TEST(EditorSave, YesToTheSaveQuestionOfEscSavesAndLeaves) {
