@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "editor/line_rules.h"
+#include "toolkit/color_names.h"
 #include "toolkit/draw.h"
 #include "toolkit/image.h"
 #include "toolkit/keys.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "toolkit/color_names.h"
+
 namespace glowtype {
 
 namespace {
@@ -114,11 +116,6 @@ std::string_view FontDisplayName(int font) {
   return Pick(names, font, 1);
 }
 
-std::string_view ColorName(int color) {
-  static constexpr std::array<std::string_view, 16> names = {
-      "Black     ", "Blue      ", "Green     ", "Cyan      ", "Red       ", "Magenta   ", "Brown     ", "White     ",
-      "Grey      ", "Lt-Blue   ", "Lt-Green  ", "Lt-Cyan   ", "Lt-Red    ", "Lt-Magenta", "Yellow    ", "Lt-White  "};
-  return Pick(names, color, 0);
-}
+std::string_view PanelColorName(int color) { return ColorName(std::clamp(color, 0, 15)); }
 
 }  // namespace glowtype

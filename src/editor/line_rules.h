@@ -30,7 +30,8 @@ std::string_view PanelUnderlineText(int underline);
 std::string_view PanelSpeedText(int speed);
 // Font display names 1-10 ("COURIER", "ROMAN  ", ...).
 std::string_view FontDisplayName(int font);
-// Colour names 0-15, 10 characters each.
-std::string_view ColorName(int color);
+// Colour names 0-15 (ColorName), 10 characters each; a number outside
+// 0-15 shows as the nearest colour.
+std::string_view PanelColorName(int color);
 
 }  // namespace glowtype

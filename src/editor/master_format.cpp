@@ -62,8 +62,8 @@ SavedArea Save(Machine& m, int x1, int y1, int x2, int y2) {
 // character at a time and a key stops it; that key is returned.
 std::string DrawSample(Machine& m, const MasterValues& v) {
   Print(m, 16, 70, 11, 0, JustifyName(v.justify));
-  Print(m, 17, 70, 11, 0, ColorName(v.textColor));
-  Print(m, 18, 70, 11, 0, ColorName(v.screenColor));
+  Print(m, 17, 70, 11, 0, PanelColorName(v.textColor));
+  Print(m, 18, 70, 11, 0, PanelColorName(v.screenColor));
   Print(m, 19, 70, 11, 0, SpeedName(v.speed));
   FillBox(m, 494, 96, 632, 223, v.screenColor);
   const int j = std::clamp(v.justify, 1, 3);

@@ -10,9 +10,6 @@ namespace glowtype {
 namespace {
 
 const std::array<const char*, 3> kJustifyTexts = {"Left  ", "Center", "Right "};
-const std::array<const char*, 16> kColorNames = {"Black",  "Blue",     "Green",   "Cyan",   "Red",        "Magenta",
-                                                 "Brown",  "White",    "Grey",    "Lt-Blue", "Lt-Green", "Lt-Cyan",
-                                                 "Lt-Red", "Lt-Magenta", "Yellow", "Lt-White"};
 const std::array<const char*, 4> kSpeedTexts = {"100%", " 75%", " 50%", " 25%"};
 const std::array<const char*, 5> kFontTexts = {"Courier", "Roman  ", "Helv   ", "Deco   ", "Vogue  "};
 
@@ -29,12 +26,6 @@ int NextColor(int c) { return c + 1 == 16 ? 0 : c + 1; }
 }  // namespace
 
 std::string JustifyText(int justify) { return TableText(kJustifyTexts, justify, 1, 6); }
-
-std::string ColorName(int color) {
-  std::string name = TableText(kColorNames, color, 0, 10);
-  name.resize(10, ' ');
-  return name;
-}
 
 std::string SpeedText(int speed) { return TableText(kSpeedTexts, speed, 1, 4); }
 

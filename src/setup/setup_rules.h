@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "toolkit/color_names.h"
+
 namespace glowtype {
 
 // The working values the keys change; they reach config.dat only by F10.
@@ -20,7 +22,7 @@ struct SetupValues {
 // config.dat this screen did not write) shows as blanks of the field's
 // width instead of reading past the table.
 std::string JustifyText(int justify);  // "Left  ", "Center", "Right "
-std::string ColorName(int color);      // 10 characters, blank-padded
+// ColorName (toolkit/color_names.h): 10 characters, blank-padded
 std::string SpeedText(int speed);      // "100%", " 75%", " 50%", " 25%"
 std::string FontText(int font);        // "Courier", "Roman  ", ...
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "show/show_settings.h"
+#include "sign/status_file.h"  // kStatusFile
 
 namespace glowtype {
 

@@ -190,11 +190,11 @@ TEST(PanelTexts, TablesAndClamps) {
   EXPECT_EQ(PanelUnderlineText(1), "  On  ");
   EXPECT_EQ(PanelSpeedText(2), "  75% ");
   EXPECT_EQ(FontDisplayName(5), "VOGUE  ");
-  EXPECT_EQ(ColorName(14), "Yellow    ");
+  EXPECT_EQ(PanelColorName(14), "Yellow    ");
   // Values a damaged file may hold never index past a table.
   EXPECT_EQ(PanelJustifyText(9, 1, 1), "    Right    ");
   EXPECT_EQ(PanelSpeedText(0), " 100% ");
-  EXPECT_EQ(ColorName(99), "Lt-White  ");
+  EXPECT_EQ(PanelColorName(99), "Lt-White  ");
 }
 
 }  // namespace
