@@ -42,7 +42,7 @@ TEST(WebProgram, HelpVersionAndBadUsage) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("glowtype-web: "), std::string::npos) << args;
   }
-  const WebRun empty = RunWeb(folder, "--listen 0.0.0.0:18123 --password-file /dev/null");
+  const WebRun empty = RunWeb(folder, "--listen 127.0.0.1:0 --password-file /dev/null");
   EXPECT_EQ(empty.status, 1);
   folder.writeFile("short.txt", "nine char\n");
   const WebRun shortPassword = RunWeb(folder, "--listen 127.0.0.1:0 --password-file " + folder.path("short.txt"));
@@ -51,12 +51,15 @@ TEST(WebProgram, HelpVersionAndBadUsage) {
       << shortPassword.err;
 }
 
-// Beyond the loopback without a password file: a password is made, shown
-// once, and only its hash is kept, readable by the owner alone.
+// A page open beyond this machine without a password file: a password is
+// made, shown once, and only its hash is kept, readable by the owner
+// alone. (Behind a proxy the page is as open as on every address, and the
+// test listens on the loopback only.)
 TEST(WebProgram, AnOpenAddressMakesAPasswordShownOnceAndKeepsItsHash) {
   SimFolder folder;
   std::filesystem::create_directory(folder.path("sign"));
-  const std::string args = "--dir " + folder.path("sign") + " --listen 0.0.0.0:18124";
+  const std::string args =
+      "--dir " + folder.path("sign") + " --listen 127.0.0.1:0 --public-origin https://sign.example";
   const WebRun first = RunWeb(folder, args);
   const size_t at = first.out.find("password is ");
   ASSERT_NE(at, std::string::npos) << first.out << first.err;
