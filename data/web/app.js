@@ -639,7 +639,11 @@ $('save-schedule').addEventListener('click', async () => {
     takeSchedule(await api('PUT', '/api/schedule', { rows: state.rules, drop: state.schedule.drop, version: state.schedule.version }));
     notice('Schedule saved');
   } catch (e) {
-    if (e.status === 409) { fail(e); await loadSchedule().catch(fail); return; }
+    if (e.status === 409) {
+      await loadSchedule().catch(fail);
+      notice('schedule.txt was changed meanwhile: here it is as it is now; make the changes again', true);
+      return;
+    }
     const errors = {};
     for (const x of (e.body && e.body.errors) || []) errors[x.row] = x.reason;
     renderSchedule(errors);

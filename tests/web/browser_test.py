@@ -357,6 +357,17 @@ def main():
         save_schedule()
         if schedule_file() != SCHEDULE:
             fail("schedule.txt saved unchanged is %r" % schedule_file())
+        # Changed beside the page: the save is refused and the tab shows
+        # the file as it is now.
+        with open(os.path.join(folder, "schedule.txt"), "ab") as f:
+            f.write(b"Sun 01:00 02:00 fileconf.dat\n")
+        click(driver.find_element(By.ID, "save-schedule"))
+        notice_says("changed meanwhile")
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")) == 3)
+        with open(os.path.join(folder, "schedule.txt"), "wb") as f:
+            f.write(SCHEDULE)
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="schedule"]'))
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")) == 2)
         to = driver.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")[1].find_elements(By.CSS_SELECTOR, "input.clock")[1]
         to.clear()
         to.send_keys("17:00")
@@ -383,14 +394,20 @@ def main():
             fail("Remove schedule.txt left the file")
         wait.until(lambda d: not d.find_element(By.ID, "remove-schedule").is_displayed())
 
-        # A phone's width: every tab still fits.
+        # A phone's width: every tab still fits, a long line the sign
+        # ignores too.
+        with open(os.path.join(folder, "schedule.txt"), "wb") as f:
+            f.write(b"Mon-Fri 08:00 18:00 " + b"X" * 120 + b".SHW\n")
         driver.set_window_size(390, 844)
         for tab in ("messages", "editor", "show", "schedule", "now"):
             driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="%s"]' % tab).click()
             time.sleep(0.4)
             wide = driver.execute_script("return document.documentElement.scrollWidth > window.innerWidth + 1;")
             if wide:
-                fail("the %s tab is wider than a phone" % tab)
+                wider = driver.execute_script(
+                    "return [...document.querySelectorAll('*')].filter((e) => e.getBoundingClientRect().right >"
+                    " window.innerWidth + 1).map((e) => e.tagName + '.' + e.className).slice(-3);")
+                fail("the %s tab is wider than a phone: %s" % (tab, wider))
             driver.save_screenshot(os.path.join(shots, tab + "-phone.png"))
 
         if https:
@@ -400,7 +417,9 @@ def main():
             if "max-age=" not in (api_get("").headers.get("Strict-Transport-Security") or ""):
                 fail("the page over HTTPS has no HSTS")
 
-        problems = [e for e in driver.get_log("browser") if e["level"] in ("SEVERE",)]
+        # The refused save of a schedule changed meanwhile was asked for.
+        refused = "/api/schedule - Failed to load resource: the server responded with a status of 409"
+        problems = [e for e in driver.get_log("browser") if e["level"] in ("SEVERE",) and refused not in e["message"]]
         if problems:
             fail("the browser reported: %s" % problems)
         print("ok: %supload, edit, thumbnail, save, show; screenshots in %s" % ("HTTPS, login, " if https else "", shots))
