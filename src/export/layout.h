@@ -19,7 +19,4 @@ struct FrameLayout {
 // frame is smaller than the screen.
 FrameLayout LayoutFor(int width, int height);
 
-// A DAC value of 0-63 as 0-255.
-inline uint8_t Dac8(uint8_t v) { return static_cast<uint8_t>((v & 63) * 255 / 63); }
-
 }  // namespace glowtype

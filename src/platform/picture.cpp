@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/png.h"
 
 namespace glowtype {
@@ -15,9 +16,7 @@ namespace {
 std::string PictureName(std::string_view commandLine) {
   std::string name(commandLine.substr(0, commandLine.find(' ')));
   if (name.size() > 4) {
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (ext == ".exe") name.resize(name.size() - 4);
+    if (AsciiLower(std::string_view(name).substr(name.size() - 4)) == ".exe") name.resize(name.size() - 4);
   }
   return name;
 }

@@ -11,10 +11,6 @@
 
 namespace glowtype {
 
-namespace {
-uint8_t Scale6(uint8_t v) { return static_cast<uint8_t>((v & 63) * 255 / 63); }
-}  // namespace
-
 void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height, const Palette& palette,
                      const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -34,9 +30,9 @@ void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height,
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const DacColor& c = palette[indices[static_cast<size_t>(y) * width + x] & 15];
-      row[x * 3] = Scale6(c.red);
-      row[x * 3 + 1] = Scale6(c.green);
-      row[x * 3 + 2] = Scale6(c.blue);
+      row[x * 3] = Dac8(c.red);
+      row[x * 3 + 1] = Dac8(c.green);
+      row[x * 3 + 2] = Dac8(c.blue);
     }
     png_write_row(png, row.data());
   }
@@ -162,7 +158,7 @@ uint8_t NearestStandardColor(uint8_t red, uint8_t green, uint8_t blue) {
   long bestDistance = -1;
   for (int i = 0; i < 16; ++i) {
     const DacColor& c = kStandardPalette[i];
-    const long dr = long{red} - Scale6(c.red), dg = long{green} - Scale6(c.green), db = long{blue} - Scale6(c.blue);
+    const long dr = long{red} - Dac8(c.red), dg = long{green} - Dac8(c.green), db = long{blue} - Dac8(c.blue);
     const long d = dr * dr + dg * dg + db * db;
     if (bestDistance < 0 || d < bestDistance) {
       bestDistance = d;

@@ -20,6 +20,10 @@ struct DacColor {
   friend bool operator==(const DacColor&, const DacColor&) = default;
 };
 
+// A register's level (6 bits) as an 8-bit colour level; bits above the
+// six are what the DAC would not keep.
+inline uint8_t Dac8(uint8_t level6) { return static_cast<uint8_t>((level6 & 63) * 255 / 63); }
+
 using Palette = std::array<DacColor, 16>;
 
 // The standard 16-colour palette that setting the graphics mode loads.

@@ -157,13 +157,21 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 6) return 2;
+  if ((lead >> 4) == 14) return 3;
+  if ((lead >> 3) == 30) return 4;
+  return 0;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   const auto& table = Utf8Table();
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
     const uint8_t lead = static_cast<uint8_t>(utf8[i]);
-    const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    const size_t len = Utf8Length(lead);
     if (len == 0 || i + len > utf8.size()) return "";
     const auto it = table.find(std::string(utf8.substr(i, len)));
     if (it == table.end()) return "";

@@ -22,4 +22,8 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // Empty when the character has no code page 437 code.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// The length of the UTF-8 character that starts with this byte, 1 to 4;
+// 0 when it cannot start one.
+size_t Utf8Length(unsigned char lead);
+
 }  // namespace glowtype

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/ascii_case.h"
+
 namespace glowtype {
 
 namespace {
@@ -28,7 +30,7 @@ struct Player {
   double soundPart = 7.0 / 8;  // MN; ML 1, MS 3/4
 
   bool atEnd() const { return pos >= s.size(); }
-  char peek() const { return atEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(s[pos]))); }
+  char peek() const { return atEnd() ? '\0' : AsciiUpper(s[pos]); }
 
   void skipBlanks() {
     while (!atEnd() && s[pos] == ' ') ++pos;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ascii_case.h"
+
 namespace glowtype {
 
 int AsciiOf(std::string_view s) { return s.empty() ? -1 : static_cast<unsigned char>(s[0]); }
@@ -43,12 +45,7 @@ std::string TrimBlanks(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+std::string UpperCase(std::string_view s) { return AsciiUpper(s); }
 
 bool IsMessageNameCharacter(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||

@@ -33,9 +33,9 @@ std::string HalfSizePng(const Screen& screen) {
         }
       const DacColor& d = screen.dac[pick];
       uint8_t* out = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-      out[0] = static_cast<uint8_t>(d.red * 255 / 63);
-      out[1] = static_cast<uint8_t>(d.green * 255 / 63);
-      out[2] = static_cast<uint8_t>(d.blue * 255 / 63);
+      out[0] = Dac8(d.red);
+      out[1] = Dac8(d.green);
+      out[2] = Dac8(d.blue);
     }
   return EncodePngRgb(rgb, w, h);
 }

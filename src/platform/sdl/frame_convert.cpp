@@ -6,18 +6,8 @@
 
 namespace glowtype {
 
-namespace {
-
-uint32_t Level8(uint8_t level6) {
-  // The registers hold 6 bits; anything above 63 is what the DAC would
-  // keep of it.
-  return (level6 & 63u) * 255u / 63u;
-}
-
-}  // namespace
-
 uint32_t DacToArgb(DacColor color) {
-  return 0xFF000000u | Level8(color.red) << 16 | Level8(color.green) << 8 | Level8(color.blue);
+  return 0xFF000000u | uint32_t{Dac8(color.red)} << 16 | uint32_t{Dac8(color.green)} << 8 | Dac8(color.blue);
 }
 
 std::array<uint32_t, 16> PaletteToArgb(const Palette& palette) {

@@ -64,10 +64,9 @@ int CtrlNavigationScanCode(int plain) {
 
 // Decodes one UTF-8 character at the front of text; its length, or 1 for a
 // broken byte (which then maps to nothing).
-size_t Utf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-  if (length > text.size()) return 1;
+size_t CharLength(std::string_view text) {
+  const size_t length = Utf8Length(static_cast<unsigned char>(text[0]));
+  if (length == 0 || length > text.size()) return 1;
   for (size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
   return length;
@@ -127,7 +126,7 @@ KeyDownResult MapKeyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
 std::vector<std::string> MapTextInput(std::string_view utf8) {
   std::vector<std::string> keys;
   while (!utf8.empty()) {
-    const size_t length = Utf8Length(utf8);
+    const size_t length = CharLength(utf8);
     const std::string cp437 = Utf8ToCp437(utf8.substr(0, length));
     utf8.remove_prefix(length);
     if (cp437.size() != 1) continue;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/screen_text.h"
 #include "platform/sim/sim_host.h"
 
@@ -14,11 +15,7 @@ namespace {
 std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string Plain(int code) { return std::string(1, static_cast<char>(code)); }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Lower(std::string_view s) { return AsciiLower(s); }
 
 // A whole decimal number in [lo, hi], or -1.
 int64_t Number(std::string_view s, int64_t lo, int64_t hi) {
@@ -68,15 +65,6 @@ SimToken KeyToken(std::string key) {
   t.kind = SimToken::Kind::Key;
   t.key = std::move(key);
   return t;
-}
-
-// The length of the UTF-8 character that starts with lead (0: not a lead byte).
-size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 6) return 2;
-  if ((lead >> 4) == 14) return 3;
-  if ((lead >> 3) == 30) return 4;
-  return 0;
 }
 
 // One typed key per character of a UTF-8 text, in code page 437.
@@ -207,8 +195,7 @@ int64_t ParseTimeOfDay(std::string_view text) {
 
 int ParseWeekday(std::string_view text) {
   static const char* const kDays[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = Lower(text);
   for (int d = 0; d < 7; ++d)
     if (lower == kDays[d]) return d;
   throw SimScriptError("a day of the week is Mon..Sun: " + std::string(text));
