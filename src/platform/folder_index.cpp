@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ascii_case.h"
+#include "platform/file_stamps.h"
 
 namespace glowtype {
 
@@ -18,12 +19,6 @@ bool IsRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-bool Before(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
-}
-
-bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
 }  // namespace
 
 std::optional<std::string> FolderIndex::find(const std::string& dir, std::string_view name) {
@@ -34,7 +29,7 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
     // A listing of the folder as it still is answers without a look at
     // each name: one look at the folder instead of three at names.
     struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0 && Same(known->second.mtime, st.st_mtim)) return lookUp(known->second, folder, name);
+    if (::stat(dir.c_str(), &st) == 0 && SameStamp(known->second.mtime, st.st_mtim)) return lookUp(known->second, folder, name);
   }
   for (const std::string& tried : {std::string(name), AsciiUpper(name), AsciiLower(name)})
     if (IsRegularFile(folder / tried)) return (folder / tried).string();
@@ -45,16 +40,15 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
     return std::nullopt;
   }
   Listing& listing = folders_[dir];
-  if (!listing.trusted || !Same(listing.mtime, st.st_mtim)) {
+  if (!listing.trusted || !SameStamp(listing.mtime, st.st_mtim)) {
     // The file system stamps changes with a coarse clock: a listing made
     // after that clock has passed the folder's stamp sees every change
     // that could still carry it.
-    timespec started{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &started);
+    const timespec started = CoarseNow();
     ++walks_;
     listing.byUpperName.clear();
     listing.mtime = st.st_mtim;
-    listing.trusted = Before(st.st_mtim, started);
+    listing.trusted = StampBefore(st.st_mtim, started);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code e2;

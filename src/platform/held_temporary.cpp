@@ -2,15 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/disk_error.h"
+#include "platform/real_clock.h"
 
 namespace glowtype {
 
@@ -35,14 +36,14 @@ int Held(int fd, const std::string& path) {
 
 std::string RandomLetters(int count) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string out;
-  unsigned char bytes[64];
-  while (static_cast<int>(out.size()) < count) {
-    const ssize_t n = ::getrandom(bytes, std::min<size_t>(sizeof bytes, static_cast<size_t>(count) - out.size()), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw DiskError("no random numbers for a temporary file name");
-    for (ssize_t i = 0; i < n; ++i) out += kChars[bytes[i] % (sizeof kChars - 1)];
+  std::string bytes;
+  try {
+    bytes = SystemRandomBytes(static_cast<size_t>(std::max(count, 0)));
+  } catch (const std::runtime_error&) {
+    throw DiskError("no random numbers for a temporary file name");
   }
+  std::string out;
+  for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
   return out;
 }
 
