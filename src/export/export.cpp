@@ -98,7 +98,9 @@ FilmSource SourceOf(const ExportRequest& r) {
 // folder).
 int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
   if (r.seconds == 0 && source.kind == FilmSource::Kind::Script) return 0;
-  const int64_t frames = r.seconds > 0 ? std::llround(r.seconds * r.fps) : FramesOf(FilmLength(source), r.fps);
+  // Every frame whose time is before the end: a length shorter than a
+  // frame is one frame.
+  const int64_t frames = FramesOf(r.seconds > 0 ? std::llround(r.seconds * 1e9) : FilmLength(source), r.fps);
   if (frames < 1) throw ExportError("the film would have no frames");
   return frames;
 }
@@ -110,7 +112,9 @@ FrameLayout LayoutOf(const ExportRequest& r, ExportFormat format) {
 }
 
 void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
-  if (format == ExportFormat::PngFrames || (r.width == 0 && r.height == 0)) return;
+  if (r.width == 0 && r.height == 0) return;
+  if (format == ExportFormat::PngFrames)
+    throw ExportError("PNG frames are 640x480, the screen's own pixels: a size is for video and GIF");
   if (r.width < kScreenWidth || r.height < kScreenHeight || r.width > 7680 || r.height > 4320)
     throw ExportError("the size is 640x480 to 7680x4320");
   if (format != ExportFormat::Gif && (r.width % 2 != 0 || r.height % 2 != 0))
@@ -190,8 +194,9 @@ class TemporaryOutput {
       if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
+      const int error = errno;
       path_.clear();
-      throw ExportError("cannot write in " + parent.string());
+      throw ExportError("cannot write in " + parent.string() + ": " + SystemReason(error));
     }
     // A folder is made private; the output gets the usual mode.
     if (folder_) chmod(path_.c_str(), 0777 & ~mask);
@@ -264,11 +269,15 @@ void RunExport(const ExportRequest& r) {
     Render(r, source, frames, sink);
   } else {
     FilePtr file(std::fopen(out.path().c_str(), "wb"));
-    if (!file) throw ExportError("cannot write " + out.path());
+    if (!file) throw ExportError("cannot write " + r.output + ": " + SystemReason(errno));
     GifWriter sink(LayoutOf(r, *format), r.fps, file.get());
     Render(r, source, frames, sink);
     std::FILE* f = file.release();
-    if (std::ferror(f) != 0 || std::fclose(f) != 0) throw ExportError("cannot write " + r.output);
+    errno = 0;
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    if (std::fclose(f) != 0 || failed)
+      throw ExportError("cannot write " + r.output + ": " + SystemReason(failed && error != 0 ? error : errno));
   }
   out.commit();
 }

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "export/export_error.h"
@@ -42,14 +43,20 @@ GifWriter::~GifWriter() {
 
 int GifWriter::Output(GifFileType* gif, const unsigned char* data, int length) {
   auto* self = static_cast<GifWriter*>(gif->UserData);
-  if (self->out_) return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(length), self->out_));
+  if (self->out_) {
+    const size_t written = std::fwrite(data, 1, static_cast<size_t>(length), self->out_);
+    if (written != static_cast<size_t>(length) && self->writeError_ == 0) self->writeError_ = errno != 0 ? errno : EIO;
+    return static_cast<int>(written);
+  }
   self->bytes_->append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
   return length;
 }
 
 void GifWriter::check(int result, const char* what) {
-  if (result == GIF_ERROR) throw ExportError(std::string("GIF: cannot write the ") + what + ": " +
-                                             GifErrorString(gif_->Error));
+  if (result != GIF_ERROR) return;
+  // A failed write says the system's reason, not giflib's "Failed to write".
+  throw ExportError(std::string("GIF: cannot write the ") + what + ": " +
+                    (writeError_ != 0 ? SystemReason(writeError_) : GifErrorString(gif_->Error)));
 }
 
 int64_t GifWriter::centiseconds(int64_t frameIndex) const { return (frameIndex * 100 + fps_ / 2) / fps_; }
@@ -104,7 +111,8 @@ void GifWriter::finish() {
   int error = 0;
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
-  if (closed == GIF_ERROR) throw ExportError(std::string("GIF: ") + GifErrorString(error));
+  if (closed == GIF_ERROR)
+    throw ExportError(std::string("GIF: ") + (writeError_ != 0 ? SystemReason(writeError_) : GifErrorString(error)));
 }
 
 void GifWriter::writePending(int64_t delayCs) {

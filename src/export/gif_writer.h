@@ -62,7 +62,8 @@ class GifWriter : public FrameSink {
   // The frame written last: the GIF shows its colours everywhere.
   std::unique_ptr<Pending> shown_;
   std::vector<uint8_t> line_;
-  std::vector<uint8_t> rect_;  // the changed rectangle with its transparent index
+  std::vector<uint8_t> rect_;
+  int writeError_ = 0;  // errno of the first write that failed  // the changed rectangle with its transparent index
 };
 
 }  // namespace glowtype

@@ -40,7 +40,7 @@ std::string AvError(int code) {
 }  // namespace
 
 void VideoWriter::check(int result, const char* what) const {
-  if (result < 0) throw ExportError(name_ + ": cannot " + what + ": " + AvError(result));
+  if (result < 0) throw ExportError(name_ + ": cannot " + what + ": " + ReasonText(AvError(result)));
 }
 
 VideoWriter::VideoWriter(Kind kind, const std::string& path, FrameLayout layout, int fps, int threads)

@@ -3,6 +3,8 @@
 // left, an existing output kept, and never a file written into the
 // message folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "export_fixture.h"
 
@@ -37,6 +39,11 @@ TEST(ExportBadInput, EachFailsWithAClearLineAndLeavesNoOutput) {
       {"bad size", {"HELLO.MES", "--size", "big"}, 2, "--size"},
       {"size below the screen", {"HELLO.MES", "--size", "320x200"}, 1, "640x480"},
   };
+  // PNG frames are the screen's own size: a size for them is refused.
+  const auto sized = folder.exportWith({"HELLO.MES", "--size", "1280x960", "-o", folder.out("frames/")});
+  EXPECT_EQ(sized.status, 1) << sized.err;
+  EXPECT_NE(sized.err.find("PNG frames are 640x480"), std::string::npos) << sized.err;
+  EXPECT_EQ(folder.outFiles(), std::vector<std::string>{});
   folder.writeFile("bad.txt", "Frobnicate\n");
   const std::vector<std::string> before = folder.files();
   for (const BadCase& c : cases) {
@@ -49,6 +56,32 @@ TEST(ExportBadInput, EachFailsWithAClearLineAndLeavesNoOutput) {
     EXPECT_EQ(folder.outFiles(), std::vector<std::string>{}) << c.what;
   }
   EXPECT_EQ(folder.files(), before);
+}
+
+// A write the system refuses says the system's reason, for each writer:
+// here a file-size limit (the export ignores SIGXFSZ as a shell that
+// traps it does), standing in for a full disk, which fails the same way.
+TEST(ExportBadInput, AFailedWriteSaysTheSystemsReason) {
+  ExportFolder folder;
+  WriteFadingMessage(folder.dir(), "HELLO");
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &before);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  for (const char* output : {"film.gif", "frames/", "film.mp4"}) {
+    rlimit small = old;
+    small.rlim_cur = std::string(output) == "frames/" ? 300 : 1500;  // a frame is about 1 KB
+    setrlimit(RLIMIT_FSIZE, &small);
+    const pid_t pid = folder.start({"HELLO.MES", "-o", folder.out(output), "--quiet"});
+    setrlimit(RLIMIT_FSIZE, &old);
+    const auto run = folder.finish(pid);
+    EXPECT_EQ(run.status, 1) << output << ": " << run.err;
+    EXPECT_NE(run.err.find(": file too large"), std::string::npos) << output << ": " << run.err;
+    EXPECT_EQ(run.err.find("libpng"), std::string::npos) << output << ": " << run.err;
+    EXPECT_EQ(folder.outFiles(), std::vector<std::string>{}) << output;
+  }
+  sigaction(SIGXFSZ, &before, nullptr);
 }
 
 TEST(ExportBadInput, AnUnknownExtensionListsTheFormats) {

@@ -13,8 +13,8 @@ TEST(PngFrames, AFilmOfTheTitleDrawingIsTheSimsCapturesFrameByFrame) {
   ExportFolder folder;
   // The title drawing draws its colour wave for the first seconds.
   folder.writeFile("title.txt", "wait:1500 stop\n");
-  const auto run = folder.exportWith({"--script", folder.path("title.txt"), "-o", folder.out("frames/"), "--fps", "10",
-                                      "--size", "1920x1080", "--quiet"});
+  const auto run =
+      folder.exportWith({"--script", folder.path("title.txt"), "-o", folder.out("frames/"), "--fps", "10", "--quiet"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   // 1.5 s at 10 a second: frames 0-14, no more.
@@ -49,6 +49,20 @@ TEST(PngFrames, AFilmOfTheTitleDrawingIsTheSimsCapturesFrameByFrame) {
   ASSERT_EQ(again.status, 0) << again.err;
   for (int k : {0, 7, 14})
     EXPECT_EQ(ReadBytes(folder.out("frames/" + PngFrameName(k))), ReadBytes(folder.out("again/" + PngFrameName(k))));
+}
+
+// A length shorter than one frame is one frame (the first), at any rate.
+TEST(PngFrames, ALengthShorterThanAFrameIsOneFrame) {
+  ExportFolder folder;
+  WriteFadingMessage(folder.dir(), "HELLO");
+  for (const char* fps : {"30", "7"}) {
+    const std::string out = folder.out(std::string("short") + fps + "/");
+    const auto run = folder.exportWith({"HELLO.MES", "--seconds", "0.01", "--fps", fps, "-o", out, "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{PngFrameName(0)}) << fps;
+  }
 }
 
 }  // namespace
