@@ -22,7 +22,8 @@ const char kHead[] =
     "       glowtype-export [--dir DIR] --script FILE -o OUTPUT [options]\n"
     "INPUT: a message NAME.MES (played as a show plays it, then one second of its end),\n"
     "       a show fileconf.dat or NAME.SHW (once through its list unless --seconds),\n"
-    "       or --script FILE: glowtype-sim key tokens, a film of the whole program.\n"
+    "       or --script FILE: glowtype-sim key tokens, a film of the whole program\n"
+    "       (up to its stop token; without one, 600 s unless --seconds or --to).\n"
     "OUTPUT: NAME.mp4 (H.264, AAC sound), NAME.webm (VP9, Opus sound), NAME.gif,\n"
     "        or a folder ending in / for numbered 640x480 PNG frames.\n";
 
@@ -71,6 +72,23 @@ const Row kOptions[] = {
       .hi = 86'400,
       .help = "length of the film (default: the input's own length)"},
      [](Parse& p, const OptionValue& v) { p.request.seconds = v.seconds; }},
+    {{.name = "from", .kind = OptionKind::Seconds, .value = "S", .lo = 0, .hi = 86'400,
+      .help = "film from S seconds into the input (default 0)"},
+     [](Parse& p, const OptionValue& v) { p.request.from = v.seconds; }},
+    {{.name = "to", .kind = OptionKind::Seconds, .value = "S", .lo = 0.01, .hi = 86'400,
+      .help = "film up to S seconds into the input (default: its end;\nnot with --seconds)"},
+     [](Parse& p, const OptionValue& v) { p.request.to = v.seconds; }},
+    {{.name = "quality",
+      .kind = OptionKind::Choice,
+      .value = "Q",
+      .choices = {"high", "normal", "small"},
+      .help = "video quality: high (default; H.264 CRF 18, VP9 CRF 30),\nnormal (CRF 23, 36) or small (CRF 28, 42)"},
+     [](Parse& p, const OptionValue& v) { p.request.quality = static_cast<glowtype::VideoQuality>(v.choice); }},
+    {{.name = "no-sound", .help = "a video without a sound track"},
+     [](Parse& p, const OptionValue&) { p.request.sound = false; }},
+    {{.name = "poster", .kind = OptionKind::Text, .value = "FILE.png",
+      .help = "also write the frame held longest as a 640x480 PNG"},
+     [](Parse& p, const OptionValue& v) { p.request.poster = v.text; }},
     {{.name = "rounds", .kind = OptionKind::Whole, .value = "N", .lo = 1, .hi = 1000, .help = "times a message is played (default 1)"},
      [](Parse& p, const OptionValue& v) { p.request.rounds = static_cast<int>(v.whole); }},
     {{.name = "seed",
@@ -145,6 +163,10 @@ int main(int argc, char** argv) {
     std::fputs(glowtype::VersionText("glowtype-export").c_str(), stdout);
     return 0;
   }
+  // A script films up to its stop token, or up to the sim's limit.
+  if (request.input.empty() && request.seconds == 0 && request.to == 0 && !glowtype::HasStopToken(request.script))
+    std::fprintf(stderr, "glowtype-export: no stop in the script: filming %d s (use --seconds)\n",
+                 glowtype::kScriptFilmSeconds);
   // Ctrl-C and SIGTERM stop the export between frames: its temporary
   // files go, and the status says which signal it was (130, 143).
   glowtype::CatchInterruptions();

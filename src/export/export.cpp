@@ -13,12 +13,14 @@
 #include <set>
 #include <vector>
 
+#include "export/cut_sink.h"
 #include "export/export_error.h"
 #include "export/film.h"
 #include "export/gif_writer.h"
 #include "export/interruption.h"
 #include "export/layout.h"
 #include "export/png_frames.h"
+#include "export/poster_sink.h"
 #include "export/progress.h"
 #include "export/video_writer.h"
 #include "message/message_file.h"
@@ -47,6 +49,10 @@ void CheckReadable(Files& files, const std::string& message) {
 
 FilmSource SourceOf(const ExportRequest& r) {
   if (r.fps < 1 || r.fps > 240) throw ExportError("the frame rate is 1 to 240 frames a second");
+  if (!(r.from >= 0) || !(r.to >= 0) || r.from > 86'400 || r.to > 86'400)
+    throw ExportError("--from and --to are 0 to 86400 seconds");
+  if (r.to > 0 && r.to <= r.from) throw ExportError("--to comes after --from");
+  if (r.to > 0 && r.seconds > 0) throw ExportError("give the end with --to or the length with --seconds, not both");
   if (r.rounds < 1) throw ExportError("the rounds are 1 or more");
   if (!(r.seconds >= 0) || r.seconds > 86'400) throw ExportError("the length is 0 to 86400 seconds");
   if (!Files::isDirectory(r.dir)) throw ExportError(r.dir + " is not a folder");
@@ -56,10 +62,11 @@ FilmSource SourceOf(const ExportRequest& r) {
   s.rounds = r.rounds;
   s.seed = r.seed;
   s.startTime_s = r.startTime_s;
-  s.onePass = r.seconds == 0;
+  s.onePass = r.seconds == 0 && r.to == 0;
   if (r.input.empty()) {
     s.kind = FilmSource::Kind::Script;
     s.script = r.script;
+    s.limit_s = kScriptFilmSeconds;
     try {
       ParseSimTokens(s.script);
     } catch (const SimScriptError& e) {
@@ -93,17 +100,22 @@ FilmSource SourceOf(const ExportRequest& r) {
   throw ExportError(r.input + ": the input is a message NAME.MES or a show fileconf.dat or NAME.SHW");
 }
 
-// The film's length in frames; 0 for a script's own length, which its one
-// run finds (the program would otherwise run twice, in two copies of the
-// folder).
+// The frames of the film that are played: from the start to the end of
+// the stretch asked for; 0 for a script's own length, which its one run
+// finds (the program would otherwise run twice, in two copies of the
+// folder). Every frame whose time is before the end: a length shorter than
+// a frame is one frame.
 int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
-  if (r.seconds == 0 && source.kind == FilmSource::Kind::Script) return 0;
-  // Every frame whose time is before the end: a length shorter than a
-  // frame is one frame.
-  const int64_t frames = FramesOf(r.seconds > 0 ? std::llround(r.seconds * 1e9) : FilmLength(source), r.fps);
+  const double end = r.to > 0 ? r.to : r.seconds > 0 ? r.from + r.seconds : 0;
+  if (end == 0 && source.kind == FilmSource::Kind::Script) return 0;
+  const int64_t frames = FramesOf(end > 0 ? std::llround(end * 1e9) : FilmLength(source), r.fps);
   if (frames < 1) throw ExportError("the film would have no frames");
   return frames;
 }
+
+// The first frame of the stretch asked for: the first whose time is at or
+// after `from`.
+int64_t FirstFrame(const ExportRequest& r) { return r.from > 0 ? FramesOf(std::llround(r.from * 1e9), r.fps) : 0; }
 
 // The frame size asked for, or the format's own.
 FrameLayout LayoutOf(const ExportRequest& r, ExportFormat format) {
@@ -121,13 +133,21 @@ void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
     throw ExportError("a video's width and height are even");
 }
 
-// Plays the film into the sink, with the progress asked for (frames 0:
-// the source's own length, not known before).
-void Render(const ExportRequest& r, const FilmSource& source, int64_t frames, FrameSink& sink) {
+// Plays the film into the sink, with the progress asked for: the stretch
+// asked for, and the frame held longest written to posterPath ("" for
+// none).
+void Render(const ExportRequest& r, const FilmSource& source, FrameSink& sink, const std::string& posterPath = "") {
+  const int64_t frames = FrameCount(r, source);
+  const int64_t first = FirstFrame(r);
+  std::unique_ptr<PosterSink> poster;
+  FrameSink* into = &sink;
+  if (!posterPath.empty()) into = (poster = std::make_unique<PosterSink>(*into, posterPath)).get();
+  std::unique_ptr<CutSink> cut;
+  if (first > 0) into = (cut = std::make_unique<CutSink>(*into, first, std::llround(r.from * 1e9), r.fps)).get();
   Progress progress(Progress::StyleFor(stderr, r.quiet), frames, r.fps);
-  PlayFilm(source, r.fps, frames, sink, [&](int64_t done) { progress.update(done); });
+  PlayFilm(source, r.fps, frames, *into, [&](int64_t done) { progress.update(done); });
   StopIfInterrupted();
-  sink.finish();
+  into->finish();
   progress.finish();
 }
 
@@ -256,22 +276,26 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 void RunExport(const ExportRequest& r) {
   const std::optional<ExportFormat> format = FormatOfPath(r.output);
   if (!format) throw ExportError(r.output + ": the output is " + kExportFormats);
+  if (!r.poster.empty() && !UpperCase(r.poster).ends_with(".PNG"))
+    throw ExportError(r.poster + ": the poster is a NAME.png");
   CheckFrameSize(r, *format);
   const FilmSource source = SourceOf(r);
   TemporaryOutput out(r.output, *format == ExportFormat::PngFrames);
-  const int64_t frames = FrameCount(r, source);
+  std::unique_ptr<TemporaryOutput> poster;
+  if (!r.poster.empty()) poster = std::make_unique<TemporaryOutput>(r.poster, false);
+  const std::string posterPath = poster ? poster->path() : "";
   if (*format == ExportFormat::PngFrames) {
     PngFrames sink(out.path());
-    Render(r, source, frames, sink);
+    Render(r, source, sink, posterPath);
   } else if (*format != ExportFormat::Gif) {
     const auto kind = *format == ExportFormat::Mp4 ? VideoWriter::Kind::Mp4 : VideoWriter::Kind::WebM;
-    VideoWriter sink(kind, out.path(), LayoutOf(r, *format), r.fps, r.threads);
-    Render(r, source, frames, sink);
+    VideoWriter sink(kind, out.path(), LayoutOf(r, *format), r.fps, {r.threads, r.quality, r.sound});
+    Render(r, source, sink, posterPath);
   } else {
     FilePtr file(std::fopen(out.path().c_str(), "wb"));
     if (!file) throw ExportError("cannot write " + r.output + ": " + SystemReason(errno));
     GifWriter sink(LayoutOf(r, *format), r.fps, file.get());
-    Render(r, source, frames, sink);
+    Render(r, source, sink, posterPath);
     std::FILE* f = file.release();
     errno = 0;
     const bool failed = std::ferror(f) != 0;
@@ -280,6 +304,7 @@ void RunExport(const ExportRequest& r) {
       throw ExportError("cannot write " + r.output + ": " + SystemReason(failed && error != 0 ? error : errno));
   }
   out.commit();
+  if (poster) poster->commit();
 }
 
 template <typename Work>
@@ -305,6 +330,16 @@ std::optional<ExportFormat> FormatOfPath(const std::string& path) {
   return std::nullopt;
 }
 
+bool HasStopToken(const std::string& script) {
+  try {
+    for (const SimToken& t : ParseSimTokens(script))
+      if (t.kind == SimToken::Kind::Stop) return true;
+    return false;
+  } catch (const SimScriptError&) {
+    return true;
+  }
+}
+
 bool ExportMessage(const ExportRequest& request, std::string* error) {
   return Reported([&] { RunExport(request); }, error);
 }
@@ -314,10 +349,9 @@ bool ExportGifBytes(const ExportRequest& request, std::string* gif, std::string*
       [&] {
         CheckFrameSize(request, ExportFormat::Gif);
         const FilmSource source = SourceOf(request);
-        const int64_t frames = FrameCount(request, source);
         std::string bytes;
         GifWriter sink(LayoutOf(request, ExportFormat::Gif), request.fps, nullptr, &bytes);
-        Render(request, source, frames, sink);
+        Render(request, source, sink);
         *gif = std::move(bytes);
       },
       error);

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "export/video_quality.h"
+
 namespace glowtype {
 
 enum class ExportFormat { Mp4, WebM, Gif, PngFrames };
@@ -42,13 +44,26 @@ struct ExportRequest {
   // for video, the screen's 640x480 for GIF (a page scales it up sharply
   // with CSS image-rendering: pixelated). PNG frames are always 640x480.
   int width = 0, height = 0;
-  double seconds = 0;              // 0: the input's own length
+  double seconds = 0;              // 0: the input's own length (from `from` on)
+  // The stretch of the film made: from `from` seconds to `to` (0: to the
+  // end; with `seconds`, `to` stays 0).
+  double from = 0, to = 0;
   int rounds = 1;                  // a message is played this many times
   uint32_t seed = 1;
   int64_t startTime_s = 12 * 3600;  // virtual time of day at the start
   bool quiet = true;                // false: progress on standard error
   int threads = 0;                  // video encoder threads (0: the encoder's choice)
+  VideoQuality quality = VideoQuality::High;
+  bool sound = true;                // false: a video without a sound track
+  std::string poster;               // a PNG of the frame held longest ("" for none)
 };
+
+// A film of a script without a stop token lasts this long unless its
+// length is given.
+inline constexpr int kScriptFilmSeconds = 600;
+// True when the script has a stop token (a script that does not parse is
+// left to the export to refuse).
+bool HasStopToken(const std::string& script);
 
 // Renders the request to its output. An existing output is replaced only
 // when the new one is complete; on failure nothing is left behind and

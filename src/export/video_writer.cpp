@@ -43,7 +43,7 @@ void VideoWriter::check(int result, const char* what) const {
   if (result < 0) throw ExportError(name_ + ": cannot " + what + ": " + ReasonText(AvError(result)));
 }
 
-VideoWriter::VideoWriter(Kind kind, const std::string& path, FrameLayout layout, int fps, int threads)
+VideoWriter::VideoWriter(Kind kind, const std::string& path, FrameLayout layout, int fps, const VideoOptions& options)
     : kind_(kind), name_(kind == Kind::Mp4 ? "MP4" : "WebM"), layout_(layout), fps_(fps) {
   // The libraries' own chatter stays off the terminal; failures come back
   // as codes and are said in one line.
@@ -54,15 +54,15 @@ VideoWriter::VideoWriter(Kind kind, const std::string& path, FrameLayout layout,
     // No run-dependent fields (dates, random segment ids): the same film
     // gives the same bytes.
     format_->flags |= AVFMT_FLAG_BITEXACT;
-    openVideo(threads);
-    openAudio();
+    openVideo(options.threads, options.quality);
+    if (options.sound) openAudio();
     packet_ = av_packet_alloc();
     if (!packet_) throw ExportError(name_ + ": out of memory");
     check(avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE), "write the file");
-    AVDictionary* options = nullptr;
-    if (kind == Kind::Mp4) av_dict_set(&options, "movflags", "+faststart", 0);
-    const int written = avformat_write_header(format_, &options);
-    av_dict_free(&options);
+    AVDictionary* muxing = nullptr;
+    if (kind == Kind::Mp4) av_dict_set(&muxing, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(format_, &muxing);
+    av_dict_free(&muxing);
     check(written, "write the header");
     headerWritten_ = true;
   } catch (...) {
@@ -86,7 +86,7 @@ void VideoWriter::release() {
   }
 }
 
-void VideoWriter::openVideo(int threads) {
+void VideoWriter::openVideo(int threads, VideoQuality quality) {
   const char* encoder = kind_ == Kind::Mp4 ? "libx264" : "libvpx-vp9";
   const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
   if (!codec) throw ExportError(name_ + ": this FFmpeg has no " + encoder + " encoder");
@@ -112,10 +112,10 @@ void VideoWriter::openVideo(int threads) {
     av_opt_set(video_->priv_data, "preset", "ultrafast", 0);
     av_opt_set(video_->priv_data, "x264-params", "cabac=1:8x8dct=1", 0);
     av_opt_set(video_->priv_data, "profile", "high", 0);
-    av_opt_set(video_->priv_data, "crf", "18", 0);
+    av_opt_set(video_->priv_data, "crf", quality == VideoQuality::High ? "18" : quality == VideoQuality::Normal ? "23" : "28", 0);
   } else {
     video_->bit_rate = 0;  // constant quality
-    av_opt_set(video_->priv_data, "crf", "30", 0);
+    av_opt_set(video_->priv_data, "crf", quality == VideoQuality::High ? "30" : quality == VideoQuality::Normal ? "36" : "42", 0);
     // libvpx's fastest setting: four times the speed of "good" for a
     // third more bytes, and the sign's flat colours come out as well.
     av_opt_set(video_->priv_data, "deadline", "realtime", 0);
@@ -255,7 +255,7 @@ void VideoWriter::frame(const Screen& screen, int64_t index) {
   encode(video_, videoStream_, picture_);
   frames_ = index + 1;
   // The sound up to this frame's time: every tone begun before it is known.
-  writeAudio(static_cast<int64_t>(static_cast<__int128>(index) * ToneTrack::kSampleRate / fps_), false);
+  if (audio_) writeAudio(static_cast<int64_t>(static_cast<__int128>(index) * ToneTrack::kSampleRate / fps_), false);
 }
 
 void VideoWriter::writeAudio(int64_t until, bool last) {
@@ -289,9 +289,9 @@ void VideoWriter::encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame
 }
 
 void VideoWriter::finish() {
-  writeAudio(static_cast<int64_t>(static_cast<__int128>(frames_) * ToneTrack::kSampleRate / fps_), true);
+  if (audio_) writeAudio(static_cast<int64_t>(static_cast<__int128>(frames_) * ToneTrack::kSampleRate / fps_), true);
   encode(video_, videoStream_, nullptr);
-  encode(audio_, audioStream_, nullptr);
+  if (audio_) encode(audio_, audioStream_, nullptr);
   check(av_write_trailer(format_), "finish the file");
   check(avio_closep(&format_->pb), "finish the file");
 }

@@ -11,6 +11,7 @@
 #include "export/frame_sink.h"
 #include "export/layout.h"
 #include "export/tone_track.h"
+#include "export/video_quality.h"
 
 struct AVFormatContext;
 struct AVCodecContext;
@@ -20,23 +21,30 @@ struct AVPacket;
 
 namespace glowtype {
 
+struct VideoOptions {
+  int threads = 0;  // encoder threads, 0 for the encoder's choice
+  VideoQuality quality = VideoQuality::High;
+  bool sound = true;  // false: no sound track at all
+};
+
 class VideoWriter : public FrameSink {
  public:
   enum class Kind { Mp4, WebM };
-  // Writes to path (created or replaced). threads: encoder threads, 0 for
-  // the encoder's choice. Throws ExportError.
-  VideoWriter(Kind kind, const std::string& path, FrameLayout layout, int fps, int threads);
+  // Writes to path (created or replaced). Throws ExportError.
+  VideoWriter(Kind kind, const std::string& path, FrameLayout layout, int fps, const VideoOptions& options);
   ~VideoWriter() override;
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
 
   void frame(const Screen& screen, int64_t index) override;
-  void tone(const SimTone& tone) override { tones_.add(tone); }
+  void tone(const SimTone& tone) override {
+    if (audio_) tones_.add(tone);
+  }
   void finish() override;
 
  private:
   void release();
-  void openVideo(int threads);
+  void openVideo(int threads, VideoQuality quality);
   void openAudio();
   void convert(const Screen& screen);
   // Sound up to sample `until`, in whole encoder frames (all of it at the end).
