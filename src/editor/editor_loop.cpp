@@ -188,7 +188,8 @@ EditorNext TypedKey(EditorState& ed, int c) {
 // On a command line only Alt+I, F7, F8 and the keys from Home on (but the
 // two title keys) work.
 bool WorksOnCommandLine(int sc) {
-  return sc == scan::kAltI || sc == 65 || sc == 66 || (sc >= scan::kHome && sc != 89 && sc != 90);
+  return sc == scan::kAltI || sc == scan::kF7 || sc == scan::kF8 ||
+         (sc >= scan::kHome && sc != scan::kShiftF6 && sc != scan::kShiftF7);
 }
 
 EditorNext ExtendedKey(EditorState& ed, int sc) {
@@ -226,19 +227,19 @@ EditorNext ExtendedKey(EditorState& ed, int sc) {
       DeleteLine(g.message, ed.row);
       Redraw(ed, 1);
       break;
-    case 86:
+    case scan::kShiftF3:
       return SpecialEffectsMenu(ed);
-    case 88:
+    case scan::kShiftF5:
       return LoadAnotherKey(ed);
-    case 89:
-    case 90:
+    case scan::kShiftF6:
+    case scan::kShiftF7:
       return LineCommand(ed, sc);
-    case 91:
+    case scan::kShiftF8:
       MasterFormatFromEditor(ed.m, g.message);
       return EditorNext::Restart;
-    case 92:
+    case scan::kShiftF9:
       return AfterSave(RunSaveFlow(ed.m, g));
-    case 93:
+    case scan::kShiftF10:
       TestPlay(ed.m, g, ed.player);
       return EditorNext::Restart;
     default:

@@ -88,13 +88,13 @@ EditorNext LineCommand(EditorState& ed, int sc) {
   const bool pause = IsPauseLine(line);
   const bool command = line.isCommand();
   switch (sc) {
-    case 65:  // F7
+    case scan::kF7:
       MakePause(ed);
       return EditorNext::Wait;
-    case 66:  // F8
+    case scan::kF8:
       MakeClear(ed);
       return EditorNext::Wait;
-    case 68:  // F10
+    case scan::kF10:
       if (command) return EditorNext::Wait;
       a[kFont] = Cycle(a[kFont], 1, 5);
       Redraw(ed, 1);
@@ -108,36 +108,36 @@ EditorNext LineCommand(EditorState& ed, int sc) {
     return EditorNext::Wait;
   }
   switch (sc) {
-    case 59:
+    case scan::kF1:
       a[kJustify] = Cycle(a[kJustify], 1, 3);
       line.text = JustifyText(line.text, a[kJustify]);
       break;
-    case 60:
+    case scan::kF2:
       a[kTextColor] = static_cast<int16_t>(NextTextColor(a[kTextColor], a[kScreenColor]));
       break;
-    case 61:
+    case scan::kF3:
       a[kScreenColor] = static_cast<int16_t>(NextScreenColor(a[kScreenColor], a[kTextColor]));
       break;
-    case 62:
+    case scan::kF4:
       a[kSpeed] = Cycle(a[kSpeed], 1, 4);
       break;
-    case 63:
+    case scan::kF5:
       a[kHeight] = Cycle(a[kHeight], 1, 2);
       break;
-    case 64:
+    case scan::kF6:
       a[kUnderline] = Cycle(a[kUnderline], 0, 1);
       break;
-    case 67:
+    case scan::kF9:
       a[kBlink] = Cycle(a[kBlink], 0, 1);
       DrawCentrePanel(ed);
       return EditorNext::Wait;
-    case 89:
+    case scan::kShiftF6:
       a[kTopTitle] = Cycle(a[kTopTitle], 1, 2);
       a[kBottomTitle] = 1;
       a[kBlink] = 0;
       DrawCentrePanel(ed);
       return EditorNext::Wait;
-    case 90:
+    case scan::kShiftF7:
       a[kBottomTitle] = Cycle(a[kBottomTitle], 1, 2);
       a[kTopTitle] = 1;
       a[kBlink] = 0;

@@ -117,22 +117,22 @@ void MasterFormatScreen(Machine& m, MessageBuffer& message, ApplyFlags flags) {
     const int c = KeyChar(key);
     if (c == kEsc || c == kEnter) break;
     switch (ScanCode(key)) {
-      case 59:
+      case scan::kF1:
         flags.justify = true;
         v.justify = v.justify >= 3 ? 1 : v.justify + 1;
         master.attr[kJustify] = static_cast<int16_t>(v.justify);
         break;
-      case 60:
+      case scan::kF2:
         flags.textColor = true;
         v.textColor = MasterNextTextColor(v.textColor, v.screenColor);
         master.attr[kTextColor] = static_cast<int16_t>(v.textColor);
         break;
-      case 61:
+      case scan::kF3:
         flags.screenColor = true;
         v.screenColor = MasterNextScreenColor(v.screenColor, v.textColor);
         master.attr[kScreenColor] = static_cast<int16_t>(v.screenColor);
         break;
-      case 62:
+      case scan::kF4:
         flags.speed = true;
         v.speed = v.speed >= 4 ? 1 : v.speed + 1;
         master.attr[kSpeed] = static_cast<int16_t>(v.speed);

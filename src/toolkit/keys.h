@@ -5,27 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/scan_codes.h"
 #include "toolkit/machine.h"
 
 namespace glowtype {
 
-namespace scan {
-inline constexpr int kAltI = 23;
-inline constexpr int kF1 = 59;   // F1-F10 = 59-68
-inline constexpr int kF10 = 68;
-inline constexpr int kHome = 71;
-inline constexpr int kUp = 72;
-inline constexpr int kPgUp = 73;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kEnd = 79;
-inline constexpr int kDown = 80;
-inline constexpr int kPgDn = 81;
-inline constexpr int kIns = 82;
-inline constexpr int kDel = 83;
-inline constexpr int kShiftF1 = 84;  // Shift+F1-F10 = 84-93
-inline constexpr int kShiftF10 = 93;
-}  // namespace scan
 
 inline constexpr char kEsc = 27;
 inline constexpr char kEnter = 13;
@@ -40,8 +24,6 @@ std::string WaitKey(Machine& m);
 // `stops` takes (any key when it is empty); other keys are dropped.
 bool HoldUnlessKey(Machine& m, double seconds, const std::function<bool(const std::string&)>& stops = {});
 
-// The key text of an extended key.
-inline std::string ExtendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 // The scan code of an extended key text, or -1 for an ordinary key or "".
 inline int ScanCode(const std::string& key) {
   return key.size() == 2 ? static_cast<unsigned char>(key[1]) : -1;

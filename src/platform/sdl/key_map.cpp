@@ -1,50 +1,43 @@
 #include "platform/sdl/key_map.h"
 
+#include "platform/scan_codes.h"
 #include "platform/screen_text.h"
 
 namespace glowtype {
 
 namespace {
 
-std::string Extended(int scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
 
 KeyDownResult Key(std::string text) { return {KeyDownResult::Kind::Key, std::move(text)}; }
-
-// BIOS scan codes of the letter keys, a to z, as on a US keyboard: Alt
-// with a letter gives character 0 and the letter key's scan code.
-constexpr unsigned char kLetterScanCodes[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a-m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n-z
-};
 
 // The cursor block and its keypad twins (the keypad only with Num Lock
 // off; with Num Lock on its digits arrive as text).
 int NavigationScanCode(SDL_Keycode sym, SDL_Scancode scancode, bool num_lock) {
   switch (sym) {
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_HOME: return scan::kHome;
+    case SDLK_UP: return scan::kUp;
+    case SDLK_PAGEUP: return scan::kPgUp;
+    case SDLK_LEFT: return scan::kLeft;
+    case SDLK_RIGHT: return scan::kRight;
+    case SDLK_END: return scan::kEnd;
+    case SDLK_DOWN: return scan::kDown;
+    case SDLK_PAGEDOWN: return scan::kPgDn;
+    case SDLK_INSERT: return scan::kIns;
+    case SDLK_DELETE: return scan::kDel;
     default: break;
   }
   if (num_lock) return 0;
   switch (scancode) {
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
+    case SDL_SCANCODE_KP_7: return scan::kHome;
+    case SDL_SCANCODE_KP_8: return scan::kUp;
+    case SDL_SCANCODE_KP_9: return scan::kPgUp;
+    case SDL_SCANCODE_KP_4: return scan::kLeft;
+    case SDL_SCANCODE_KP_6: return scan::kRight;
+    case SDL_SCANCODE_KP_1: return scan::kEnd;
+    case SDL_SCANCODE_KP_2: return scan::kDown;
+    case SDL_SCANCODE_KP_3: return scan::kPgDn;
+    case SDL_SCANCODE_KP_0: return scan::kIns;
+    case SDL_SCANCODE_KP_PERIOD: return scan::kDel;
     default: return 0;
   }
 }
@@ -52,12 +45,12 @@ int NavigationScanCode(SDL_Keycode sym, SDL_Scancode scancode, bool num_lock) {
 // Ctrl with a cursor key: the BIOS has codes for six of them.
 int CtrlNavigationScanCode(int plain) {
   switch (plain) {
-    case 75: return 115;  // Ctrl+Left
-    case 77: return 116;  // Ctrl+Right
-    case 79: return 117;  // Ctrl+End
-    case 81: return 118;  // Ctrl+PgDn
-    case 71: return 119;  // Ctrl+Home
-    case 73: return 132;  // Ctrl+PgUp
+    case scan::kLeft: return scan::kCtrlLeft;
+    case scan::kRight: return scan::kCtrlRight;
+    case scan::kEnd: return scan::kCtrlEnd;
+    case scan::kPgDn: return scan::kCtrlPgDn;
+    case scan::kHome: return scan::kCtrlHome;
+    case scan::kPgUp: return scan::kCtrlPgUp;
     default: return 0;
   }
 }
@@ -87,24 +80,24 @@ KeyDownResult MapKeyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
   if (sym == SDLK_BACKSPACE) return Key(ctrl ? "\x7f" : "\b");
   if (sym == SDLK_TAB) {
     if (ctrl || alt) return {};
-    return Key(shift ? Extended(15) : "\t");
+    return Key(shift ? ExtendedKey(scan::kShiftTab) : "\t");
   }
 
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
     const int n = static_cast<int>(sym - SDLK_F1);
-    if (alt) return Key(Extended(104 + n));
-    if (ctrl) return Key(Extended(94 + n));
-    if (shift) return Key(Extended(84 + n));
-    return Key(Extended(59 + n));
+    if (alt) return Key(ExtendedKey(scan::kAltF1 + n));
+    if (ctrl) return Key(ExtendedKey(scan::kCtrlF1 + n));
+    if (shift) return Key(ExtendedKey(scan::kShiftF1 + n));
+    return Key(ExtendedKey(scan::kF1 + n));
   }
 
   if (int code = NavigationScanCode(sym, scancode, mod & KMOD_NUM)) {
     if (alt) return {};
     if (ctrl) {
       code = CtrlNavigationScanCode(code);
-      return code ? Key(Extended(code)) : KeyDownResult{};
+      return code ? Key(ExtendedKey(code)) : KeyDownResult{};
     }
-    return Key(Extended(code));
+    return Key(ExtendedKey(code));
   }
 
   // Letters with Ctrl or Alt alone. Both together is how some keyboards
@@ -118,7 +111,7 @@ KeyDownResult MapKeyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
   }
   if (letter >= 0 && ctrl != alt) {
     if (ctrl) return Key(std::string(1, static_cast<char>(letter + 1)));
-    return Key(Extended(kLetterScanCodes[letter]));
+    return Key(ExtendedKey(scan::kLetters[letter]));
   }
   return {};
 }

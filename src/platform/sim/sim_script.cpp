@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii_case.h"
+#include "platform/scan_codes.h"
 #include "platform/screen_text.h"
 #include "platform/sim/sim_host.h"
 
@@ -12,7 +13,6 @@ namespace glowtype {
 
 namespace {
 
-std::string Extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 std::string Plain(int code) { return std::string(1, static_cast<char>(code)); }
 
 std::string Lower(std::string_view s) { return AsciiLower(s); }
@@ -34,28 +34,27 @@ std::string NamedKey(std::string_view word) {
   };
   static const Named names[] = {
       {"esc", Plain(27)},        {"enter", Plain(13)},      {"tab", Plain(9)},         {"backspace", Plain(8)},
-      {"space", Plain(32)},      {"up", Extended(72)},      {"down", Extended(80)},    {"left", Extended(75)},
-      {"right", Extended(77)},   {"home", Extended(71)},    {"end", Extended(79)},     {"pgup", Extended(73)},
-      {"pgdn", Extended(81)},    {"ins", Extended(82)},     {"del", Extended(83)},
+      {"space", Plain(32)},
+      {"up", ExtendedKey(scan::kUp)},     {"down", ExtendedKey(scan::kDown)}, {"left", ExtendedKey(scan::kLeft)},
+      {"right", ExtendedKey(scan::kRight)}, {"home", ExtendedKey(scan::kHome)}, {"end", ExtendedKey(scan::kEnd)},
+      {"pgup", ExtendedKey(scan::kPgUp)}, {"pgdn", ExtendedKey(scan::kPgDn)}, {"ins", ExtendedKey(scan::kIns)},
+      {"del", ExtendedKey(scan::kDel)},
   };
   const std::string lower = Lower(word);
   for (const Named& n : names)
     if (lower == n.name) return n.key;
   if (lower.size() >= 2 && lower[0] == 'f') {
     const int64_t n = Number(lower.substr(1), 1, 10);
-    if (n > 0) return Extended(static_cast<int>(58 + n));  // F1-F10 = 59-68
+    if (n > 0) return ExtendedKey(static_cast<int>(scan::kF1 - 1 + n));
   }
   if (lower.starts_with("shift+f")) {
     const int64_t n = Number(lower.substr(7), 1, 10);
-    if (n > 0) return Extended(static_cast<int>(83 + n));  // Shift+F1-F10 = 84-93
+    if (n > 0) return ExtendedKey(static_cast<int>(scan::kShiftF1 - 1 + n));
   }
   if (lower.size() == 6 && lower.starts_with("ctrl+") && lower[5] >= 'a' && lower[5] <= 'z')
     return Plain(lower[5] - 'a' + 1);
   if (lower.size() == 5 && lower.starts_with("alt+") && lower[4] >= 'a' && lower[4] <= 'z') {
-    // The scan codes of the letter keys (Alt+I = 23).
-    static const int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    return Extended(kLetterScan[lower[4] - 'a']);
+    return ExtendedKey(scan::kLetters[lower[4] - 'a']);
   }
   return "";
 }
