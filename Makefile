@@ -21,6 +21,8 @@ RUN_PACKAGES := libsdl2-2.0-0 libsystemd0 libpng16-16 libx11-6 libgif7 libavform
             libavutil57 libcpp-httplib0.11 libcrypt1 libssl3
 # What the Debian package is made with (dpkg-shlibdeps computes its Depends).
 DEB_PACKAGES := dpkg-dev file
+# What the boot test runs on (make boot-test).
+BOOT_PACKAGES := mmdebstrap qemu-system-x86 e2fsprogs python3
 # What the tests and the benchmarks need on top (make test); lintian checks
 # the package.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev gifsicle xvfb openbox matchbox-window-manager x11-apps wmctrl \
@@ -37,7 +39,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 GLOWTYPE := $(abspath $(BUILD))/glowtype
 NO_DISPLAY := glowtype: no display found (DISPLAY is not set); run it on a desktop, or try glowtype-sim
 
-.PHONY: all deps build-deps run-deps deb-deps data-deps fuzz-deps build programs run test install deb bench data sheets fuzz clean
+.PHONY: all deps build-deps run-deps deb-deps boot-deps data-deps fuzz-deps build programs run test install deb boot-test bench data sheets fuzz clean
 
 all: build
 
@@ -72,6 +74,9 @@ run-deps:
 
 deb-deps:
 	$(call install_missing,$(DEB_PACKAGES))
+
+boot-deps:
+	$(call install_missing,$(BOOT_PACKAGES))
 
 data-deps:
 	$(call install_missing,$(DATA_PACKAGES))
@@ -144,6 +149,15 @@ install: programs run-deps
 # `apt install ./glowtype_VERSION_ARCH.deb` on the sign.
 deb: programs deb-deps
 	cd $(BUILD) && cpack -G DEB
+
+# Boots the package on a fresh Debian 12 in QEMU, once for each of the
+# README's recipes, and checks the sign there (as root; see
+# tests/boot/boot_test.py). The root file system is kept in
+# ~/.cache/glowtype-boot; pictures and console logs go to $(BUILD)/boot-test.
+boot-test: deb boot-deps
+	cmake --build $(BUILD) --target make_boot_show
+	python3 tests/boot/boot_test.py --deb "$$(ls -t $(BUILD)/glowtype_*.deb | head -1)" \
+	  --show-maker $(BUILD)/tools/boot_show/make_boot_show --readme README.md --out $(BUILD)/boot-test
 
 clean:
 	rm -rf $(BUILD)
