@@ -119,7 +119,9 @@ ScheduleSave ScheduleSaveFromJson(const json& body, const std::string& file) {
     if (!line.is_number_integer() || line.get<int64_t>() < 0 || line.get<int64_t>() > 1 << 20)
       throw BadRequest("a row's line is the line of schedule.txt it was read from, or 0");
     rule.line = static_cast<int>(line.get<int64_t>());
-    for (const json& d : r.value("days", json::array())) {
+    const json days = r.value("days", json::array());
+    if (!days.is_array()) throw BadRequest("days is not a list");
+    for (const json& d : days) {
       // Read whole: a number past the int range must not wrap to a day.
       if (!d.is_number_integer() || d.get<int64_t>() < 0 || d.get<int64_t>() > 6)
         throw BadRequest("days are 0 (Mon) to 6 (Sun)");
@@ -130,8 +132,10 @@ ScheduleSave ScheduleSaveFromJson(const json& body, const std::string& file) {
     rule.show = r.value("show", "");
     rules.push_back(std::move(rule));
   }
+  const json dropped = body.value("drop", json::array());
+  if (!dropped.is_array()) throw BadRequest("drop is not a list");
   std::vector<int> drop;
-  for (const json& d : body.value("drop", json::array())) {
+  for (const json& d : dropped) {
     if (!d.is_number_integer() || d.get<int64_t>() < 1 || d.get<int64_t>() > 1 << 20)
       throw BadRequest("drop lists line numbers of schedule.txt");
     drop.push_back(static_cast<int>(d.get<int64_t>()));

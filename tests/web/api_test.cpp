@@ -257,6 +257,15 @@ TEST(WebSchedule, RowsAreSavedIntoTheFileTheyWereReadFromWhichMayBeRemoved) {
                                                  .dump());
   EXPECT_EQ(StatusOf(wrongLine), 400);
   EXPECT_EQ(ReasonOf(wrongLine), "line 1 of schedule.txt holds no rule");
+  const json rule = {{"days", {0}}, {"from", "08:00"}, {"to", "09:00"}, {"show", "fileconf.dat"}};
+  auto with = [&](const char* key, const json& value) {
+    json row = rule;
+    row[key] = value;
+    return json{{"rows", json::array({row})}};
+  };
+  for (const json& malformed : {with("days", 3), with("line", "2"), with("line", 1LL << 40),
+                                json{{"rows", json::array()}, {"drop", 5}}, json{{"rows", json::object()}}})
+    EXPECT_EQ(StatusOf(user.put("/api/schedule", malformed.dump())), 400) << malformed;
 
   WebUser stranger(server);
   EXPECT_EQ(StatusOf(stranger.del("/api/schedule")), 401);
