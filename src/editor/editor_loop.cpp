@@ -116,8 +116,7 @@ enum class Answer { Yes, No, Cancel };
 // before the answer is acted on, except for a No that leaves the editor.
 Answer AskSaveFirst(EditorState& ed) {
   Machine& m = ed.m;
-  std::vector<int16_t> saved(GetImageWords(587 - 46 + 1, 206 - 160 + 1));
-  GetImage(m, 46, 160, 587, 206, saved, 0);
+  const std::vector<int16_t> saved = SaveRectangle(m, 46, 160, 587, 206);
   FillBox(m, 46, 160, 587, 206, 0);
   DrawBox(m, 46, 160, 587, 206, 15);
   PrintSaveQuestion(m);

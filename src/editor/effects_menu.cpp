@@ -58,43 +58,31 @@ constexpr std::array<std::string_view, 8> kWipeHelp = {
     "  Color To Leave On Screen After Wipe:",
 };
 
-void Print(Machine& m, int row, int col, int fg, int bg, std::string_view text) {
-  GraphColor(m, fg, bg);
-  GraphLocate(m, row, col);
-  GraphPrint(m, text);
-}
-
-std::vector<int16_t> SaveArea(Machine& m, int x1, int y1, int x2, int y2) {
-  std::vector<int16_t> image(GetImageWords(x2 - x1 + 1, y2 - y1 + 1));
-  GetImage(m, x1, y1, x2, y2, image, 0);
-  return image;
-}
-
 void DrawMenu(Machine& m) {
   FillBox(m, 192, 77, 639, 357, 0);
   DrawBox(m, 192, 77, 639, 358, 15);
   for (int i = 0; i < 16; ++i) {
     const int row = 7 + i;
     const int color = row <= 13 ? 10 : row <= 15 ? 14 : 15;
-    Print(m, row, 26, color, 0, kMenuText[static_cast<size_t>(i)]);
+    PrintAt(m, row, 26, color, 0, kMenuText[static_cast<size_t>(i)]);
   }
   DrawLine(m, 192, 229, 638, 229, 14);
   for (int i = 1; i <= 7; ++i) {
-    Print(m, 15 + i, 26, 13, 0, std::to_string(i) + ":");
-    Print(m, 15 + i, 39, 13, 0, std::string(1, static_cast<char>('A' + i - 1)) + ":");
+    PrintAt(m, 15 + i, 26, 13, 0, std::to_string(i) + ":");
+    PrintAt(m, 15 + i, 39, 13, 0, std::string(1, static_cast<char>('A' + i - 1)) + ":");
   }
-  Print(m, 16, 69, 13, 0, "H:");
-  Print(m, 17, 69, 13, 0, "I:");
+  PrintAt(m, 16, 69, 13, 0, "H:");
+  PrintAt(m, 17, 69, 13, 0, "I:");
 }
 
 // The effect-seconds chooser: 1-999 seconds, or nothing on Esc.
 std::optional<int> ChooseSeconds(Machine& m) {
   FillBox(m, 193, 78, 638, 356, 0);
-  for (size_t i = 0; i < kSecondsHelp.size(); ++i) Print(m, 10 + static_cast<int>(i), 27, 10, 0, kSecondsHelp[i]);
-  Print(m, 17, 31, 14, 0, "Number Of Seconds To Display Effect:");
+  for (size_t i = 0; i < kSecondsHelp.size(); ++i) PrintAt(m, 10 + static_cast<int>(i), 27, 10, 0, kSecondsHelp[i]);
+  PrintAt(m, 17, 31, 14, 0, "Number Of Seconds To Display Effect:");
   int seconds = 0;
   for (;;) {
-    Print(m, 17, 68, 11, 0, std::to_string(seconds) + "  ");
+    PrintAt(m, 17, 68, 11, 0, std::to_string(seconds) + "  ");
     const std::string key = WaitKey(m);
     const int sc = ScanCode(key);
     if (sc == scan::kRight) seconds = std::min(999, seconds + 1);
@@ -108,14 +96,14 @@ std::optional<int> ChooseSeconds(Machine& m) {
 std::optional<int> ChooseWipeColor(Machine& m) {
   FillBox(m, 193, 78, 638, 356, 0);
   for (size_t i = 0; i < kWipeHelp.size(); ++i)
-    Print(m, 10 + static_cast<int>(i), 27, i < 5 ? 10 : 14, 0, kWipeHelp[i]);
+    PrintAt(m, 10 + static_cast<int>(i), 27, i < 5 ? 10 : 14, 0, kWipeHelp[i]);
   int color = 0;
   for (;;) {
     // Black is shown black on white so that it can be seen.
     if (color == 0)
-      Print(m, 17, 66, 0, 15, ColorName(0));
+      PrintAt(m, 17, 66, 0, 15, ColorName(0));
     else
-      Print(m, 17, 66, color, 0, ColorName(color));
+      PrintAt(m, 17, 66, color, 0, ColorName(color));
     const std::string key = WaitKey(m);
     const int sc = ScanCode(key);
     if (sc == scan::kRight) color = std::min(15, color + 1);
@@ -150,8 +138,8 @@ std::optional<std::string> ChooseCommand(Machine& m) {
 
 EditorNext SpecialEffectsMenu(EditorState& ed) {
   Machine& m = ed.m;
-  const std::vector<int16_t> upper = SaveArea(m, 192, 77, 639, 217);
-  const std::vector<int16_t> lower = SaveArea(m, 192, 218, 639, 358);
+  const std::vector<int16_t> upper = SaveRectangle(m, 192, 77, 639, 217);
+  const std::vector<int16_t> lower = SaveRectangle(m, 192, 218, 639, 358);
   DrawMenu(m);
   const std::optional<std::string> command = ChooseCommand(m);
   if (command) MakeCommandLine(ed.line(), *command);

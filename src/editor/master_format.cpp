@@ -41,39 +41,31 @@ std::string_view SpeedName(int v) {
   return names[static_cast<size_t>(std::clamp(v, 1, 4) - 1)];
 }
 
-void Print(Machine& m, int row, int col, int fg, int bg, std::string_view text) {
-  GraphColor(m, fg, bg);
-  GraphLocate(m, row, col);
-  GraphPrint(m, text);
-}
-
 struct SavedArea {
   int x1, y1, x2, y2;
   std::vector<int16_t> image;
 };
 
 SavedArea Save(Machine& m, int x1, int y1, int x2, int y2) {
-  SavedArea a{x1, y1, x2, y2, std::vector<int16_t>(GetImageWords(x2 - x1 + 1, y2 - y1 + 1))};
-  GetImage(m, x1, y1, x2, y2, a.image, 0);
-  return a;
+  return {x1, y1, x2, y2, SaveRectangle(m, x1, y1, x2, y2)};
 }
 
 // Step 7: the values and the sample. At speeds 2-4 the sample is drawn a
 // character at a time and a key stops it; that key is returned.
 std::string DrawSample(Machine& m, const MasterValues& v) {
-  Print(m, 16, 70, 11, 0, JustifyName(v.justify));
-  Print(m, 17, 70, 11, 0, PanelColorName(v.textColor));
-  Print(m, 18, 70, 11, 0, PanelColorName(v.screenColor));
-  Print(m, 19, 70, 11, 0, SpeedName(v.speed));
+  PrintAt(m, 16, 70, 11, 0, JustifyName(v.justify));
+  PrintAt(m, 17, 70, 11, 0, PanelColorName(v.textColor));
+  PrintAt(m, 18, 70, 11, 0, PanelColorName(v.screenColor));
+  PrintAt(m, 19, 70, 11, 0, SpeedName(v.speed));
   FillBox(m, 494, 96, 632, 223, v.screenColor);
   const int j = std::clamp(v.justify, 1, 3);
   for (int row = 7; row <= 14; ++row) {
     if (v.speed <= 1) {
-      Print(m, row, 60 + 3 * j, v.textColor, v.screenColor, kSample);
+      PrintAt(m, row, 60 + 3 * j, v.textColor, v.screenColor, kSample);
       continue;
     }
     for (int c = 1; c <= static_cast<int>(kSample.size()); ++c) {
-      Print(m, row, 59 + 3 * j + c, v.textColor, v.screenColor, kSample.substr(static_cast<size_t>(c - 1), 1));
+      PrintAt(m, row, 59 + 3 * j + c, v.textColor, v.screenColor, kSample.substr(static_cast<size_t>(c - 1), 1));
       RetraceWait(m, 3 * v.speed);
       std::string key = ReadKey(m);
       if (!key.empty()) return key;
@@ -101,14 +93,14 @@ void MasterFormatScreen(Machine& m, MessageBuffer& message, ApplyFlags flags) {
   DrawBox(m, 194, 77, 639, 358, 15);
   DrawBox(m, 491, 93, 635, 226, 11);
   DrawBox(m, 493, 95, 633, 224, 11);
-  for (size_t i = 0; i < kMasterHelp.size(); ++i) Print(m, 6 + static_cast<int>(i), 27, 10, 0, kMasterHelp[i]);
+  for (size_t i = 0; i < kMasterHelp.size(); ++i) PrintAt(m, 6 + static_cast<int>(i), 27, 10, 0, kMasterHelp[i]);
   PutImage(m, 340, 244, keys.image, 0, PutMode::Pset);
   PutImage(m, 340, 332, exitTo.image, 0, PutMode::Pset);
   PutImage(m, 424, 331, word.image, 0, PutMode::Pset);
-  Print(m, 16, 62, 14, 0, "Justify ");
-  Print(m, 17, 63, 14, 0, "  Text ");
-  Print(m, 18, 63, 14, 0, "Screen ");
-  Print(m, 19, 63, 14, 0, " Speed ");
+  PrintAt(m, 16, 62, 14, 0, "Justify ");
+  PrintAt(m, 17, 63, 14, 0, "  Text ");
+  PrintAt(m, 18, 63, 14, 0, "Screen ");
+  PrintAt(m, 19, 63, 14, 0, " Speed ");
 
   std::string pending = DrawSample(m, v);
   for (;;) {
@@ -165,7 +157,7 @@ void StartNewMessage(Machine& m, EditState& g, PlayerState& player) {
   RunPicture(m.screen, m.files, "edscreen.EXE /W00 /VGA /DIS");
   FillBox(m, 465, 232, 615, 251, 0);
   GraphColor(m, 15, 0);
-  Print(m, 3, 10, 15, 0, "Unnamed");
+  PrintAt(m, 3, 10, 15, 0, "Unnamed");
 
   const ProgramConfig config = ReadConfig(m.files);
   MessageLine& master = g.message.master();

@@ -25,21 +25,12 @@ constexpr int kFirstEntry = 8;
 constexpr int kEnterlinWords = 9201;
 const std::string kBlankEntry(8, ' ');
 
-void Print(Machine& m, int row, int col, int fg, int bg, std::string_view text) {
-  GraphColor(m, fg, bg);
-  GraphLocate(m, row, col);
-  GraphPrint(m, text);
-}
-
 struct SavedAreas {
   std::vector<int16_t> upper, lower;
 };
 
 SavedAreas SaveAreas(Machine& m) {
-  SavedAreas s{std::vector<int16_t>(GetImageWords(448, 141)), std::vector<int16_t>(GetImageWords(448, 141))};
-  GetImage(m, 192, 77, 639, 217, s.upper, 0);
-  GetImage(m, 192, 218, 639, 358, s.lower, 0);
-  return s;
+  return {SaveRectangle(m, 192, 77, 639, 217), SaveRectangle(m, 192, 218, 639, 358)};
 }
 
 void RestoreAreas(Machine& m, const SavedAreas& s) {
@@ -51,11 +42,11 @@ void RestoreAreas(Machine& m, const SavedAreas& s) {
 [[noreturn]] void EmptyListScreen(Machine& m) {
   FillBox(m, 192, 77, 639, 357, 0);
   DrawBox(m, 192, 77, 639, 358, 15);
-  Print(m, 10, 35, 12, 0, "I cannot find any messages to edit.");
-  Print(m, 12, 31, 15, 0, "You must first create at least one message");
-  Print(m, 13, 32, 15, 0, "with Create Messages from the Main Menu.");
-  Print(m, 13, 37, 14, 0, "Create Messages");
-  Print(m, 15, 32, 10, 0, "Press any key to return to the Main Menu");
+  PrintAt(m, 10, 35, 12, 0, "I cannot find any messages to edit.");
+  PrintAt(m, 12, 31, 15, 0, "You must first create at least one message");
+  PrintAt(m, 13, 32, 15, 0, "with Create Messages from the Main Menu.");
+  PrintAt(m, 13, 37, 14, 0, "Create Messages");
+  PrintAt(m, 15, 32, 10, 0, "Press any key to return to the Main Menu");
   WaitKey(m);
   FillBox(m, 0, 0, 639, 479, 0);
   throw ReturnToMainMenu{};
@@ -74,11 +65,11 @@ namespace {
 void DrawPickerScreen(Machine& m) {
   FillBox(m, 192, 77, 639, 357, 0);
   DrawBox(m, 192, 77, 639, 358, 15);
-  Print(m, 7, 26, 10, 0, "Please select a message from the list");
-  Print(m, 8, 26, 10, 0, "that appears in the box on the right.");
-  Print(m, 10, 26, 10, 0, "A preview of the first 14 lines of each");
-  Print(m, 11, 26, 10, 0, "message appears in the Entry Window on");
-  Print(m, 12, 26, 10, 0, "the left side of the screen.");
+  PrintAt(m, 7, 26, 10, 0, "Please select a message from the list");
+  PrintAt(m, 8, 26, 10, 0, "that appears in the box on the right.");
+  PrintAt(m, 10, 26, 10, 0, "A preview of the first 14 lines of each");
+  PrintAt(m, 11, 26, 10, 0, "message appears in the Entry Window on");
+  PrintAt(m, 12, 26, 10, 0, "the left side of the screen.");
   DrawEnterStrip(m);
   DrawBox(m, 535, 82, 634, 315, 11);
 }
@@ -103,7 +94,7 @@ struct Picker {
 void DrawListWindow(Picker& p) {
   for (int i = -6; i <= 6; ++i) {
     const bool here = i == 0;
-    Print(p.m(), 13 + i, 69, here ? 14 : 15, here ? 9 : 0, " " + p.list[static_cast<size_t>(p.current + i)] + " ");
+    PrintAt(p.m(), 13 + i, 69, here ? 14 : 15, here ? 9 : 0, " " + p.list[static_cast<size_t>(p.current + i)] + " ");
   }
 }
 
@@ -118,7 +109,7 @@ void DrawPreview(Picker& p) {
     std::string text = rows[static_cast<size_t>(r)].text;
     std::replace(text.begin(), text.end(), kPadChar, ' ');
     text.resize(20, ' ');
-    Print(m, r + 2, 3, rows[static_cast<size_t>(r)].attr[kTextColor], rows[static_cast<size_t>(r)].attr[kScreenColor],
+    PrintAt(m, r + 2, 3, rows[static_cast<size_t>(r)].attr[kTextColor], rows[static_cast<size_t>(r)].attr[kScreenColor],
           text);
   }
 }
@@ -130,7 +121,7 @@ PickerNext DeleteCurrent(Picker& p) {
   Machine& m = p.m();
   FillBox(m, 196, 329, 635, 355, 0);
   DrawBox(m, 196, 329, 635, 355, 11);
-  Print(m, 22, 26, 12, 0, "Are you sure you want to delete ");
+  PrintAt(m, 22, 26, 12, 0, "Are you sure you want to delete ");
   GraphColor(m, 15, 0);
   GraphPrint(m, p.list[static_cast<size_t>(p.current)] + " ");
   PrintYesNo(m);
@@ -154,7 +145,7 @@ void LoadCurrent(Picker& p) {
   FillBox(m, 256, 157, 468, 210, 0);
   DrawBox(m, 260, 160, 464, 206, 15);
   DrawBox(m, 262, 162, 462, 204, 15);
-  Print(m, 12, 39, 14, 0, "Loading Message");
+  PrintAt(m, 12, 39, 14, 0, "Loading Message");
   g.message.clear();
   const std::string name = p.currentName();
   const int lastRow = readMessageForEditor(m.files, name, g.message);

@@ -20,32 +20,20 @@ namespace {
 
 const std::string kCursorBlock(1, static_cast<char>(219));
 
-void Print(Machine& m, int row, int col, int fg, int bg, std::string_view text) {
-  GraphColor(m, fg, bg);
-  GraphLocate(m, row, col);
-  GraphPrint(m, text);
-}
-
 // Rows 21 and 22 of the dialog hold its messages; each key clears them.
 void ClearMessageRows(Machine& m) {
-  Print(m, 21, 42, 0, 0, std::string(38, ' '));
-  Print(m, 22, 42, 0, 0, std::string(38, ' '));
+  PrintAt(m, 21, 42, 0, 0, std::string(38, ' '));
+  PrintAt(m, 22, 42, 0, 0, std::string(38, ' '));
   GraphColor(m, 15, 1);
 }
 
-void PrintNameField(Machine& m, const std::string& name) { Print(m, 19, 56, 15, 1, name + kCursorBlock); }
-
-std::vector<int16_t> SaveArea(Machine& m, int x1, int y1, int x2, int y2) {
-  std::vector<int16_t> image(GetImageWords(x2 - x1 + 1, y2 - y1 + 1));
-  GetImage(m, x1, y1, x2, y2, image, 0);
-  return image;
-}
+void PrintNameField(Machine& m, const std::string& name) { PrintAt(m, 19, 56, 15, 1, name + kCursorBlock); }
 
 enum class ReplaceAnswer { Yes, No, Cancel };
 
 ReplaceAnswer AskReplace(Machine& m) {
-  Print(m, 21, 42, 15, 9, "A Message By That Name Already Exists.");
-  Print(m, 22, 42, 11, 9, "  Replace The Message? ");
+  PrintAt(m, 21, 42, 15, 9, "A Message By That Name Already Exists.");
+  PrintAt(m, 22, 42, 11, 9, "  Replace The Message? ");
   PrintYesNo(m);
   for (;;) {
     const std::string key = UpperCase(WaitKey(m));
@@ -79,7 +67,7 @@ bool AskNameAndWrite(Machine& m, EditState& g) {
       ClearMessageRows(m);
       name = TrimBlanks(name);
       const int k = static_cast<int>(RoundHalfEven((36 - static_cast<int>(name.size())) / 2.0));
-      Print(m, 21, 33 + k, 15, 2, " SAVING MESSAGE ");
+      PrintAt(m, 21, 33 + k, 15, 2, " SAVING MESSAGE ");
       GraphColor(m, 11, 2);
       GraphPrint(m, name + " ");
       writeMessageFile(m.files, g.message, name);
@@ -104,15 +92,15 @@ bool AskNameAndWrite(Machine& m, EditState& g) {
 }  // namespace
 
 void PrintSaveQuestion(Machine& m) {
-  Print(m, 12, 8, 14, 0, "Do You Want To Save This Message First? ");
+  PrintAt(m, 12, 8, 14, 0, "Do You Want To Save This Message First? ");
   GraphColor(m, 15, 0);
   GraphPrint(m, "( )    ( )      ( )       ");
-  Print(m, 12, 49, 10, 0, "Y");
-  Print(m, 12, 56, 10, 0, "N");
-  Print(m, 12, 65, 10, 0, "C");
-  Print(m, 12, 51, 12, 0, "es,");
-  Print(m, 12, 58, 12, 0, "o, or");
-  Print(m, 12, 67, 12, 0, "ancel.");
+  PrintAt(m, 12, 49, 10, 0, "Y");
+  PrintAt(m, 12, 56, 10, 0, "N");
+  PrintAt(m, 12, 65, 10, 0, "C");
+  PrintAt(m, 12, 51, 12, 0, "es,");
+  PrintAt(m, 12, 58, 12, 0, "o, or");
+  PrintAt(m, 12, 67, 12, 0, "ancel.");
 }
 
 bool IsNameCharacter(int c) { return IsMessageNameCharacter(c); }
@@ -120,8 +108,8 @@ bool IsNameCharacter(int c) { return IsMessageNameCharacter(c); }
 SaveEnd RunSaveFlow(Machine& m, EditState& g) {
   MessageSession& session = g.session;
   const std::string oldName = session.name;
-  const std::vector<int16_t> upper = SaveArea(m, 317, 79, 638, 218);
-  const std::vector<int16_t> lower = SaveArea(m, 317, 219, 638, 357);
+  const std::vector<int16_t> upper = SaveRectangle(m, 317, 79, 638, 218);
+  const std::vector<int16_t> lower = SaveRectangle(m, 317, 219, 638, 357);
   SAVETEXT(m);
   if (!AskNameAndWrite(m, g)) {
     session.name = oldName;

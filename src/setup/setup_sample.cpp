@@ -18,11 +18,6 @@ constexpr int kRows = 5;
 constexpr int kLetterStep = 32;
 constexpr int kValueColumn = 63;
 
-void PrintAt(Machine& m, int row, int col, std::string_view text) {
-  GraphLocate(m, row, col);
-  GraphPrint(m, text);
-}
-
 }  // namespace
 
 void DrawSetupValues(Machine& m, const SetupValues& v) {

@@ -33,11 +33,6 @@ void PrintValueEndingAt(Machine& m, int row, int lastColumn, int value) {
   GraphPrint(m, s);
 }
 
-void PrintAt(Machine& m, int row, int col, const std::string& text) {
-  GraphLocate(m, row, col);
-  GraphPrint(m, text);
-}
-
 bool IsKey(const std::string& key, char c) { return KeyChar(key) == static_cast<unsigned char>(c); }
 
 int FunctionKey(const std::string& key) {

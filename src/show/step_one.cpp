@@ -123,8 +123,7 @@ bool DrawList(Machine& m, StepOneState& st, PendingKey& pending) {
 // Saves a screen area, blanks it and frames it; the returned image puts it
 // back with RestoreArea.
 std::vector<int16_t> OpenBox(Machine& m, int x1, int y1, int x2, int y2, int fx1, int fy1, int fx2, int fy2) {
-  std::vector<int16_t> saved(GetImageWords(x2 - x1 + 1, y2 - y1 + 1));
-  GetImage(m, x1, y1, x2, y2, saved, 0);
+  std::vector<int16_t> saved = SaveRectangle(m, x1, y1, x2, y2);
   FillBox(m, x1, y1, x2, y2, 0);
   DrawBox(m, fx1, fy1, fx2, fy2, 15);
   return saved;

@@ -191,4 +191,10 @@ std::vector<uint8_t> MakeBsave(const int16_t* words, int wordCount) {
   return out;
 }
 
+std::vector<int16_t> SaveRectangle(Machine& m, int x1, int y1, int x2, int y2) {
+  std::vector<int16_t> image(GetImageWords(x2 - x1 + 1, y2 - y1 + 1));
+  GetImage(m, x1, y1, x2, y2, image, 0);
+  return image;
+}
+
 }  // namespace glowtype

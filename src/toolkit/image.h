@@ -17,6 +17,9 @@ int GetImageWords(int width, int height);
 // Saves (x1, y1)-(x2, y2), both corners included, as a GET image into
 // array from element start. Throws DiskError if it does not fit.
 void GetImage(Machine& m, int x1, int y1, int x2, int y2, std::vector<int16_t>& array, int start = 0);
+// A GET image of (x1, y1)-(x2, y2) in an array just large enough: what a
+// screen keeps of the place a dialog will cover.
+std::vector<int16_t> SaveRectangle(Machine& m, int x1, int y1, int x2, int y2);
 // Draws the GET image stored from element start with its top left at (x, y).
 void PutImage(Machine& m, int x, int y, const std::vector<int16_t>& array, int start, PutMode mode);
 

@@ -192,4 +192,14 @@ void ScrollWindow(Machine& m, int lines, int fill, int top, int left, int bottom
   m.host.chargeDrawing(pixels * drawcost::kBlockPixelNs);
 }
 
+void PrintAt(Machine& m, int row, int col, std::string_view text) {
+  GraphLocate(m, row, col);
+  GraphPrint(m, text);
+}
+
+void PrintAt(Machine& m, int row, int col, int fg, int bg, std::string_view text) {
+  GraphColor(m, fg, bg);
+  PrintAt(m, row, col, text);
+}
+
 }  // namespace glowtype

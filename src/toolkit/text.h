@@ -20,6 +20,9 @@ void GraphGetColor(const Machine& m, int& fg, int& bg);
 void GraphLocate(Machine& m, int row, int col);
 // Every byte of s is a character (a counted string); see the control codes.
 void GraphPrint(Machine& m, std::string_view s);
+// Text at (row, col), in the current colours or in fg on bg.
+void PrintAt(Machine& m, int row, int col, std::string_view text);
+void PrintAt(Machine& m, int row, int col, int fg, int bg, std::string_view text);
 void GraphPrintLn(Machine& m, std::string_view s);
 // Fills scan lines 0-349 with the background colour; cursor to the top left.
 void GraphClearArea(Machine& m);
