@@ -27,10 +27,13 @@ namespace glowtype {
 
 class WebProcess {
  public:
-  // Starts glowtype-web with the arguments (on 127.0.0.1:0 unless they say
-  // --listen) and waits until it serves.
-  WebProcess(const std::string& folder, std::vector<std::string> args = {}) : errFile_(folder + "/.web-err.txt") {
-    std::vector<std::string> argv = {GLOWTYPE_WEB_PATH, "--dir", folder};
+  // Starts glowtype-web (the built one unless program names another) with
+  // the arguments (on 127.0.0.1:0 unless they say --listen) and waits until
+  // it serves.
+  WebProcess(const std::string& folder, std::vector<std::string> args = {},
+             const std::string& program = GLOWTYPE_WEB_PATH)
+      : errFile_(folder + "/.web-err.txt") {
+    std::vector<std::string> argv = {program, "--dir", folder};
     bool listen = false;
     for (const std::string& a : args) listen = listen || a == "--listen";
     if (!listen) argv.insert(argv.end(), {"--listen", "127.0.0.1:0"});
