@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const std::string kHello =
-    " 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
 
 double EnvNumber(const char* name, double fallback) {
   const char* v = std::getenv(name);
@@ -60,7 +56,7 @@ Sign& SignOf(int messages) {
     for (int i = 0; i < messages; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "M%03d.MES", i);
-      std::ofstream(s.dir + "/" + name, std::ios::binary) << kHello;
+      std::ofstream(s.dir + "/" + name, std::ios::binary) << glowtype::kHelloMessage;
     }
     s.web = std::make_unique<glowtype::WebProcess>(s.dir, std::vector<std::string>{"--data", GLOWTYPE_DATA_DIR}, Program());
     std::atexit([] {
@@ -194,22 +190,10 @@ void BM_MixedLoadMemory(benchmark::State& state) {
     std::atomic<long> saves{0};
     // A user saving a message now and then, with the page's session.
     std::thread saver([&] {
-      const std::string origin = "Origin: http://127.0.0.1:" + std::to_string(port) + "\r\n";
       while (!done) {
-        glowtype::RawClient c(port);
-        c.send("GET /api/session HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + origin + "\r\n");
-        const std::string session = c.read();
-        const size_t cookie = session.find("Set-Cookie: ");
-        const size_t body = session.find("\r\n\r\n");
-        if (cookie != std::string::npos && body != std::string::npos) {
-          const std::string id = session.substr(cookie + 12, session.find(';', cookie) - cookie - 12);
-          const std::string token = nlohmann::json::parse(session.substr(body + 4)).value("token", "");
-          c.send("PUT /api/messages/M" + std::to_string(saves % 300 + 1000).substr(1) +
-                 "/raw HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + origin + "Cookie: " + id +
-                 "\r\nX-Glowtype-Token: " + token + "\r\nContent-Length: " + std::to_string(kHello.size()) +
-                 "\r\n\r\n" + kHello);
-          if (glowtype::StatusOfAnswer(c.read()) == 200) ++saves;
-        }
+        char name[8];
+        std::snprintf(name, sizeof name, "M%03ld", saves % 300);
+        if (glowtype::UploadWithSession(port, name, glowtype::kHelloMessage) == 200) ++saves;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });

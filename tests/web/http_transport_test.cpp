@@ -11,14 +11,12 @@
 #include "support/sim_run.h"
 #include "web/body_limits.h"
 #include "web/http_server.h"
+#include "web/web_fixture.h"
 #include "web/web_process.h"
 #include "web/web_server.h"
 
 namespace glowtype {
 namespace {
-
-const std::string kHello =
-    " 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
 
 std::string Head(int port, const std::string& requestLine, const std::string& more = "") {
   return requestLine + "\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + more + "\r\n";
@@ -28,25 +26,6 @@ std::string Head(int port, const std::string& requestLine, const std::string& mo
 int GetPage(int port, int ms) {
   RawClient c(port);
   c.send(Head(port, "GET / HTTP/1.1"));
-  return StatusOfAnswer(c.read(ms));
-}
-
-// A session as the page opens it on the loopback, then an upload saved
-// with it: the status of the save.
-int Save(int port, int ms) {
-  const std::string origin = "Origin: http://127.0.0.1:" + std::to_string(port) + "\r\n";
-  RawClient c(port);
-  c.send(Head(port, "GET /api/session HTTP/1.1", origin));
-  const std::string session = c.read(ms);
-  const size_t cookie = session.find("Set-Cookie: ");
-  const size_t body = session.find("\r\n\r\n");
-  if (cookie == std::string::npos || body == std::string::npos) return -1;
-  const std::string id = session.substr(cookie + 12, session.find(';', cookie) - cookie - 12);
-  const std::string token = nlohmann::json::parse(session.substr(body + 4)).value("token", "");
-  c.send(Head(port, "PUT /api/messages/SAVED/raw HTTP/1.1",
-              origin + "Cookie: " + id + "\r\nX-Glowtype-Token: " + token +
-                  "\r\nContent-Length: " + std::to_string(kHello.size()) + "\r\n") +
-         kHello);
   return StatusOfAnswer(c.read(ms));
 }
 
@@ -104,8 +83,8 @@ TEST(HttpTransport, SlowAndIdleClientsDoNotHoldUpThePage) {
   for (const auto& c : held) ASSERT_TRUE(c->connected());
   // Generous bounds: the figures themselves are the benchmark's.
   EXPECT_EQ(GetPage(web.port(), 2000), 200);
-  EXPECT_EQ(Save(web.port(), 2000), 200);
-  EXPECT_EQ(folder.readFile("SAVED.MES"), kHello);
+  EXPECT_EQ(UploadWithSession(web.port(), "SAVED", kHelloMessage, 2000), 200);
+  EXPECT_EQ(folder.readFile("SAVED.MES"), kHelloMessage);
   const long rss = web.rssKiB();
   EXPECT_LT(rss, 64 * 1024) << "330 connections held " << rss << " KiB";
 }
@@ -132,34 +111,19 @@ TEST(HttpTransport, TemporariesOfASaveKilledHalfWayAreRemovedAtStart) {
 }
 
 // The bounds of time, on a server of short deadlines in this process.
+HttpServerLimits ShortLimits() {
+  HttpServerLimits limits = WebLimits();
+  limits.requestDeadlineMs = 400;
+  limits.idleMs = 400;
+  limits.maxConnections = 8;
+  return limits;
+}
+
 class ShortDeadlines : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HttpServerLimits limits;
-    limits.bodyLimit = RequestBodyLimit;
-    limits.requestDeadlineMs = 400;
-    limits.idleMs = 400;
-    limits.maxConnections = 8;
-    server_ = std::make_unique<HttpServer>(limits);
-    WebConfig config;
-    config.folder = folder_.dir();
-    config.dataDir = GLOWTYPE_DATA_DIR;
-    config.listenHost = "127.0.0.1";
-    port_ = config.port = server_->bindExclusive("127.0.0.1", 0);
-    app_ = InstallWebApp(*server_, config);
-    thread_ = std::thread([this] { server_->serve(); });
-    while (!server_->serving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  void TearDown() override {
-    server_->stopServing();
-    thread_.join();
-  }
-
   SimFolder folder_;
-  std::unique_ptr<HttpServer> server_;
-  std::shared_ptr<WebApp> app_;
-  std::thread thread_;
-  int port_ = 0;
+  WebServer server_{folder_.dir(), "", ShortLimits()};
+  int port_ = server_.port();
 };
 
 TEST_F(ShortDeadlines, ARequestNotWholeInTimeIsRefusedAndAnIdleConnectionClosed) {

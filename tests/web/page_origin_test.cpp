@@ -11,6 +11,7 @@
 #include "web/auth.h"
 #include "web/body_limits.h"
 #include "web/http_server.h"
+#include "web/web_fixture.h"
 #include "web/web_process.h"
 #include "web/web_server.h"
 
@@ -24,38 +25,15 @@ constexpr const char* kPassword = "the shop's long password";
 
 class BehindAProxy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HttpServerLimits limits;
-    limits.bodyLimit = RequestBodyLimit;
-    server_ = std::make_unique<HttpServer>(limits);
-    WebConfig config;
-    config.folder = folder_.dir();
-    config.dataDir = GLOWTYPE_DATA_DIR;
-    config.listenHost = "127.0.0.1";
-    config.passwordHash = HashPassword(kPassword);
-    config.publicOrigin = kPublic;
-    config.port = server_->bindExclusive("127.0.0.1", 0);
-    app_ = InstallWebApp(*server_, config);
-    thread_ = std::thread([this] { server_->serve(); });
-    while (!server_->serving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", config.port);
-  }
-  void TearDown() override {
-    server_->stopServing();
-    thread_.join();
-  }
-
   // A login as the proxy passes it on: the browser's Host and Origin.
   httplib::Result login(const std::string& host, const std::string& origin) {
-    return client_->Post("/api/login", {{"Host", host}, {"Origin", origin}}, json{{"password", kPassword}}.dump(),
-                         "application/json");
+    return client_.Post("/api/login", {{"Host", host}, {"Origin", origin}}, json{{"password", kPassword}}.dump(),
+                        "application/json");
   }
 
   SimFolder folder_;
-  std::unique_ptr<HttpServer> server_;
-  std::shared_ptr<WebApp> app_;
-  std::thread thread_;
-  std::unique_ptr<httplib::Client> client_;
+  WebServer server_{folder_.dir(), kPassword, WebLimits(), kPublic};
+  httplib::Client client_{"127.0.0.1", server_.port()};
 };
 
 TEST_F(BehindAProxy, OnlyThePublicOriginLogsInAndSavesWithASecureCookie) {
@@ -70,12 +48,10 @@ TEST_F(BehindAProxy, OnlyThePublicOriginLogsInAndSavesWithASecureCookie) {
                                    {"Origin", kPublic},
                                    {"Cookie", cookie.substr(0, cookie.find(';'))},
                                    {"X-Glowtype-Token", token}};
-  const std::string hello =
-      " 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
-  const auto saved = client_->Put("/api/messages/HELLO/raw", change, hello, "application/octet-stream");
+  const auto saved = client_.Put("/api/messages/HELLO/raw", change, kHelloMessage, "application/octet-stream");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->status, 200) << saved->body;
-  EXPECT_EQ(folder_.readFile("HELLO.MES"), hello);
+  EXPECT_EQ(folder_.readFile("HELLO.MES"), kHelloMessage);
 
   struct Case {
     const char* host;

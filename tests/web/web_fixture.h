@@ -15,35 +15,48 @@
 #include "support/sim_run.h"
 #include "platform/png.h"
 #include "web/auth.h"
+#include "web/body_limits.h"
+#include "web/http_server.h"
 #include "web/web_server.h"
 
 namespace glowtype {
 
 using nlohmann::json;
 
+// The server as glowtype-web runs it: the routes on the program's own
+// transport.
+inline HttpServerLimits WebLimits() {
+  HttpServerLimits limits;
+  limits.bodyLimit = RequestBodyLimit;
+  return limits;
+}
+
 class WebServer {
  public:
-  explicit WebServer(const std::string& folder, const std::string& password = "") {
+  explicit WebServer(const std::string& folder, const std::string& password = "",
+                     HttpServerLimits limits = WebLimits(), const std::string& publicOrigin = "")
+      : server_(std::move(limits)) {
     WebConfig config;
     config.folder = folder;
     config.dataDir = GLOWTYPE_DATA_DIR;
     config.listenHost = "127.0.0.1";
+    config.publicOrigin = publicOrigin;
     if (!password.empty()) config.passwordHash = HashPassword(password);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_.bindExclusive("127.0.0.1", 0);
     config.port = port_;
     app_ = InstallWebApp(server_, config);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = std::thread([this] { server_.serve(); });
+    while (!server_.serving()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~WebServer() {
-    server_.stop();
+    server_.stopServing();
     thread_.join();
   }
   int port() const { return port_; }
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
-  httplib::Server server_;
+  HttpServer server_;
   std::shared_ptr<WebApp> app_;
   std::thread thread_;
   int port_ = 0;

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +25,10 @@
 extern char** environ;
 
 namespace glowtype {
+
+// A one-line message as the editor writes it.
+inline const std::string kHelloMessage =
+    " 7 \r\nHELLO\r\n 115011100  0  0  0 1 5011 1\r\n \r\n 115011100  0  0  0 0 0011 1\r\n 1 \r\n";
 
 class WebProcess {
  public:
@@ -178,6 +183,25 @@ class RawClient {
 inline int StatusOfAnswer(const std::string& answer) {
   if (!answer.starts_with("HTTP/1.1 ") || answer.size() < 12) return -1;
   return std::stoi(answer.substr(9, 3));
+}
+
+// A session opened as the page opens it on the loopback, then an upload of
+// NAME saved with it on the same connection: the status of the save (-1:
+// no session).
+inline int UploadWithSession(int port, const std::string& name, const std::string& bytes, int ms = 3000) {
+  const std::string head = "Host: 127.0.0.1:" + std::to_string(port) + "\r\nOrigin: http://127.0.0.1:" +
+                           std::to_string(port) + "\r\n";
+  RawClient c(port);
+  c.send("GET /api/session HTTP/1.1\r\n" + head + "\r\n");
+  const std::string session = c.read(ms);
+  const size_t cookie = session.find("Set-Cookie: ");
+  const size_t body = session.find("\r\n\r\n");
+  if (cookie == std::string::npos || body == std::string::npos) return -1;
+  const std::string id = session.substr(cookie + 12, session.find(';', cookie) - cookie - 12);
+  const std::string token = nlohmann::json::parse(session.substr(body + 4)).value("token", "");
+  c.send("PUT /api/messages/" + name + "/raw HTTP/1.1\r\n" + head + "Cookie: " + id + "\r\nX-Glowtype-Token: " + token +
+         "\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n" + bytes);
+  return StatusOfAnswer(c.read(ms));
 }
 
 }  // namespace glowtype
