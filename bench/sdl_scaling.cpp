@@ -15,7 +15,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/sharp_scale.h"
+#include "platform/sharp_scale.h"
 
 namespace {
 

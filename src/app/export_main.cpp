@@ -57,14 +57,40 @@ const Row kOptions[] = {
       .kind = OptionKind::Text,
       .value = "WxH",
       .help = "frame size for video and GIF (default: 1280x960 for video,\n"
-              "640x480 for GIF); the screen is scaled by a whole factor\n"
-              "and centred with black bars"},
+              "640x480 for GIF, on its side with --rotate 90 or 270), or\n"
+              "square (1080x1080), portrait (1080x1920), hd (1920x1080)"},
      [](Parse& p, const OptionValue& v) {
+       static const struct {
+         const char* name;
+         int width, height;
+       } kPresets[] = {{"square", 1080, 1080}, {"portrait", 1080, 1920}, {"hd", 1920, 1080}};
+       for (const auto& preset : kPresets)
+         if (v.text == preset.name) {
+           p.request.width = preset.width;
+           p.request.height = preset.height;
+           return;
+         }
        const auto x = v.text.find('x');
-       if (x == std::string::npos) throw UsageError{"--size wants WIDTHxHEIGHT, not \"" + v.text + "\""};
+       if (x == std::string::npos)
+         throw UsageError{"--size wants WIDTHxHEIGHT, square, portrait or hd, not \"" + v.text + "\""};
        p.request.width = static_cast<int>(glowtype::ParseWhole("--size", v.text.substr(0, x), 1, 7680));
        p.request.height = static_cast<int>(glowtype::ParseWhole("--size", v.text.substr(x + 1), 1, 4320));
      }},
+    {{.name = "scale",
+      .kind = OptionKind::Choice,
+      .value = "HOW",
+      .choices = {"sharp", "integer"},
+      .help = "sharp (default): the largest 4:3 picture that fits, crisp, as\n"
+              "the program shows it; integer: the largest whole factor"},
+     [](Parse& p, const OptionValue& v) {
+       p.request.scaling = v.choice == 0 ? glowtype::Scaling::Sharp : glowtype::Scaling::Integer;
+     }},
+    {{.name = "rotate",
+      .kind = OptionKind::Choice,
+      .value = "DEG",
+      .choices = {"0", "90", "180", "270"},
+      .help = "turn the picture clockwise, for a sign on its side (default 0)"},
+     [](Parse& p, const OptionValue& v) { p.request.rotation = 90 * v.choice; }},
     {{.name = "seconds",
       .kind = OptionKind::Seconds,
       .value = "S",

@@ -117,13 +117,23 @@ int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
 // after `from`.
 int64_t FirstFrame(const ExportRequest& r) { return r.from > 0 ? FramesOf(std::llround(r.from * 1e9), r.fps) : 0; }
 
-// The frame size asked for, or the format's own.
+// The frame size asked for, or the format's own (on its side when the
+// picture is turned on its side).
 FrameLayout LayoutOf(const ExportRequest& r, ExportFormat format) {
-  if (r.width != 0 || r.height != 0) return LayoutFor(r.width, r.height);
-  return format == ExportFormat::Gif ? LayoutFor(kScreenWidth, kScreenHeight) : LayoutFor(1280, 960);
+  int width = r.width, height = r.height;
+  if (width == 0 && height == 0) {
+    width = format == ExportFormat::Gif ? kScreenWidth : 1280;
+    height = format == ExportFormat::Gif ? kScreenHeight : 960;
+    if (Sideways(r.rotation)) std::swap(width, height);
+  }
+  return LayoutFor(width, height, r.scaling, r.rotation);
 }
 
 void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
+  if (r.rotation != 0 && r.rotation != 90 && r.rotation != 180 && r.rotation != 270)
+    throw ExportError("the rotation is 0, 90, 180 or 270 degrees");
+  if (format == ExportFormat::PngFrames && r.rotation != 0)
+    throw ExportError("PNG frames are 640x480, the screen's own pixels: a rotation is for video and GIF");
   if (r.width == 0 && r.height == 0) return;
   if (format == ExportFormat::PngFrames)
     throw ExportError("PNG frames are 640x480, the screen's own pixels: a size is for video and GIF");

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "export/video_quality.h"
+#include "platform/letterbox.h"
 
 namespace glowtype {
 
@@ -44,6 +45,12 @@ struct ExportRequest {
   // for video, the screen's 640x480 for GIF (a page scales it up sharply
   // with CSS image-rendering: pixelated). PNG frames are always 640x480.
   int width = 0, height = 0;
+  // How the screen fills the frame: sharp (the largest 4:3 picture that
+  // fits, as the program's presenter makes it) or integer (the largest
+  // whole factor); turned clockwise by rotation degrees (0, 90, 180, 270),
+  // which also turns the format's own frame size.
+  Scaling scaling = Scaling::Sharp;
+  int rotation = 0;
   double seconds = 0;              // 0: the input's own length (from `from` on)
   // The stretch of the film made: from `from` seconds to `to` (0: to the
   // end; with `seconds`, `to` stays 0).

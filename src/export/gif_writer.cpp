@@ -35,6 +35,7 @@ GifWriter::GifWriter(FrameLayout layout, int fps, std::FILE* out, std::string* b
   if (!gif_) throw ExportError(std::string("GIF: ") + GifErrorString(error));
   line_.resize(static_cast<size_t>(layout_.width));
   shown_ = std::make_unique<Pending>();
+  if (!layout_.exact()) map_ = MapPicture(layout_);
 }
 
 GifWriter::~GifWriter() {
@@ -163,11 +164,29 @@ void GifWriter::writePending(int64_t delayCs) {
       if (first >= 0) widen(y, first, last);
     }
   }
-  const bool nothing = x1 < 0;
+  // The rectangle of the frame to write: the screen rectangle at the
+  // layout's scale, or the picture pixels that show it.
+  bool nothing = x1 < 0;
+  int outX = 0, outY = 0, outW = 0, outH = 0;
+  if (!nothing && !layout_.exact()) {
+    int fx, lx, fy, ly;
+    PictureMap::Span(map_.xFollows, map_.sideways ? y0 : x0, map_.sideways ? y1 : x1, fx, lx);
+    PictureMap::Span(map_.yFollows, map_.sideways ? x0 : y0, map_.sideways ? x1 : y1, fy, ly);
+    nothing = fx > lx || fy > ly;  // changed pixels the smaller picture does not show
+    outX = fx, outY = fy, outW = lx - fx + 1, outH = ly - fy + 1;
+  }
   // Inside the rectangle, the pixels that show the colour they showed can
   // be left to the canvas as a transparent index, when that is likely the
   // shorter stream.
-  const int transparent = written_ && !nothing ? chooseTransparent(p, now, before, x0, y0, x1, y1) : -1;
+  int transparent = -1;
+  if (written_ && !nothing) {
+    if (layout_.exact())
+      transparent = chooseTransparent(p, now, before, x1 - x0 + 1, y1 - y0 + 1, false,
+                                      [&](int x, int y) { return (y0 + y) * kScreenWidth + x0 + x; });
+    else
+      transparent = chooseTransparent(p, now, before, outW, outH, true,
+                                      [&](int x, int y) { return map_.across[outX + x] + map_.down[outY + y]; });
+  }
 
   GraphicsControlBlock gcb{};
   gcb.DisposalMode = DISPOSE_DO_NOT;
@@ -181,11 +200,16 @@ void GifWriter::writePending(int64_t delayCs) {
 
   const Palette* local = p.dac == global_ ? nullptr : &p.dac;
   if (!written_) {
-    writeImage(0, 0, layout_.width, layout_.height, nullptr, p.pixels.data(), kScreenWidth);
+    if (layout_.exact())
+      writeImage(0, 0, layout_.width, layout_.height, nullptr, p.pixels.data(), kScreenWidth);
+    else
+      writeWholeMapped(p);
     written_ = true;
   } else if (nothing) {
     const uint8_t clear[1] = {0};
     writeCell(clear);
+  } else if (!layout_.exact()) {
+    writeRows(layout_.left + outX, layout_.top + outY, outW, outH, local, rect_.data());
   } else {
     const int s = layout_.scale;
     const int width = x1 - x0 + 1, height = y1 - y0 + 1;
@@ -211,27 +235,27 @@ void GifWriter::writePending(int64_t delayCs) {
   std::swap(pending_, shown_);
 }
 
-// The index that stands for "as before" in the rectangle, with the
-// rectangle's pixels so written into rect_; -1 to write them as they are.
-// The index is one that no changed pixel has (none free: -1). Of the two
-// ways, the one with fewer changes of index along the rows is taken: the
-// LZW stream grows with them (runs of one index make long strings), and
-// counting them costs a fraction of encoding both.
-int GifWriter::chooseTransparent(const Pending& p, const uint32_t* now, const uint32_t* before, int x0, int y0,
-                                 int x1, int y1) {
-  const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+// The index that stands for "as before" in a rectangle of width x height
+// pixels, the screen pixel of each at offset(x, y), with the rectangle's
+// pixels so written into rect_; -1 to write them as they are (into rect_
+// too when asIs). The index is one that no changed pixel has (none free:
+// -1). Of the two ways, the one with fewer changes of index along the rows
+// is taken: the LZW stream grows with them (runs of one index make long
+// strings), and counting them costs a fraction of encoding both.
+template <class Offset>
+int GifWriter::chooseTransparent(const Pending& p, const uint32_t* now, const uint32_t* before, int width, int height,
+                                 bool asIs, Offset offset) {
   rect_.resize(static_cast<size_t>(width) * height);
   constexpr uint8_t kKept = 16;  // stands for the index until it is chosen
   unsigned used = 0;
   int64_t changesAsIs = 0, changesKept = 0;
   uint8_t lastAsIs = 255, lastKept = 255;
   uint8_t* out = rect_.data();
-  for (int y = y0; y <= y1; ++y) {
-    const uint8_t* row = &p.pixels[static_cast<size_t>(y) * kScreenWidth];
-    const uint8_t* shown = &shown_->pixels[static_cast<size_t>(y) * kScreenWidth];
-    for (int x = x0; x <= x1; ++x) {
-      const uint8_t v = row[x] & 15;
-      const bool same = now[v] == before[shown[x] & 15];
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int at = offset(x, y);
+      const uint8_t v = p.pixels[at] & 15;
+      const bool same = now[v] == before[shown_->pixels[at] & 15];
       const uint8_t kept = same ? kKept : v;
       used |= same ? 0u : 1u << v;
       changesAsIs += v != lastAsIs;
@@ -240,13 +264,47 @@ int GifWriter::chooseTransparent(const Pending& p, const uint32_t* now, const ui
       lastKept = kept;
       *out++ = kept;
     }
+  if (changesKept >= changesAsIs || used == 0xFFFFu) {
+    if (asIs) {
+      out = rect_.data();
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) *out++ = p.pixels[offset(x, y)] & 15;
+    }
+    return -1;
   }
-  if (changesKept >= changesAsIs || used == 0xFFFFu) return -1;
   int index = 0;
   while (used & (1u << index)) ++index;
   for (uint8_t& v : rect_)
     if (v == kKept) v = static_cast<uint8_t>(index);
   return index;
+}
+
+// The first frame of a picture that is not exact: the whole canvas, bars
+// and the picture's pixels.
+void GifWriter::writeWholeMapped(const Pending& p) {
+  check(EGifPutImageDesc(gif_, 0, 0, layout_.width, layout_.height, false, nullptr), "frame");
+  const auto bar = static_cast<uint8_t>(barIndex_);
+  for (int y = 0; y < layout_.height; ++y) {
+    std::fill(line_.begin(), line_.end(), bar);
+    const int py = y - layout_.top;
+    if (py >= 0 && py < layout_.pictureHeight)
+      for (int x = 0; x < layout_.pictureWidth; ++x)
+        line_[static_cast<size_t>(layout_.left + x)] = p.pixels[map_.across[x] + map_.down[py]] & 15;
+    check(EGifPutLine(gif_, line_.data(), layout_.width), "frame");
+  }
+}
+
+// An image of width x height pixels at (left, top) from rows, as they are.
+void GifWriter::writeRows(int left, int top, int width, int height, const Palette* local, const uint8_t* rows) {
+  ColorMapObject* map = local ? MakeMap(*local, 16) : nullptr;
+  const int put = EGifPutImageDesc(gif_, left, top, width, height, false, map);
+  if (map) GifFreeMapObject(map);
+  check(put, "frame");
+  for (int y = 0; y < height; ++y) {
+    // From a copy: giflib masks the line in place.
+    std::memcpy(line_.data(), rows + static_cast<size_t>(y) * width, static_cast<size_t>(width));
+    check(EGifPutLine(gif_, line_.data(), width), "frame");
+  }
 }
 
 // One pixel at the canvas's corner: the image of a frame that changes

@@ -39,8 +39,11 @@ class GifWriter : public FrameSink {
   int64_t centiseconds(int64_t frameIndex) const;
   void writeHeader(const Palette& first);
   void writePending(int64_t delayCs);
-  int chooseTransparent(const Pending& p, const uint32_t* now, const uint32_t* before, int x0, int y0, int x1,
-                        int y1);
+  template <class Offset>
+  int chooseTransparent(const Pending& p, const uint32_t* now, const uint32_t* before, int width, int height,
+                        bool asIs, Offset offset);
+  void writeWholeMapped(const Pending& p);
+  void writeRows(int left, int top, int width, int height, const Palette* local, const uint8_t* rows);
   void writeImage(int left, int top, int width, int height, const Palette* local, const uint8_t* source,
                   int stride);
   void writeCell(const uint8_t* pixel);
@@ -63,7 +66,8 @@ class GifWriter : public FrameSink {
   std::unique_ptr<Pending> shown_;
   std::vector<uint8_t> line_;
   std::vector<uint8_t> rect_;
-  int writeError_ = 0;  // errno of the first write that failed  // the changed rectangle with its transparent index
+  int writeError_ = 0;  // errno of the first write that failed
+  PictureMap map_;      // for a picture that is not exact  // the changed rectangle with its transparent index
 };
 
 }  // namespace glowtype

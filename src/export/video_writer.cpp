@@ -13,6 +13,7 @@ extern "C" {
 #include <cstring>
 
 #include "export/export_error.h"
+#include "platform/sharp_scale.h"
 
 namespace glowtype {
 
@@ -178,6 +179,10 @@ void VideoWriter::openAudio() {
 void VideoWriter::convert(const Screen& screen) {
   Ycc colour[16];
   for (int i = 0; i < 16; ++i) colour[i] = ToYcc(screen.dac[i]);
+  if (!layout_.exact()) {
+    convertScaled(screen);
+    return;
+  }
   // With the same colours, only the screen rows that changed are converted
   // again (the frame keeps the rest).
   const bool all = !last_ || last_->dac != screen.dac;
@@ -239,6 +244,55 @@ void VideoWriter::convert(const Screen& screen) {
         }
       cb[cx] = static_cast<uint8_t>((sumB + 2) / 4);
       cr[cx] = static_cast<uint8_t>((sumR + 2) / 4);
+    }
+  }
+}
+
+// A picture that is not the screen at a whole factor upright: scaled and
+// turned by the presenter's sharp scaler (edges blended where a screen
+// pixel straddles two picture pixels), then each picture pixel to BT.709
+// limited range in fixed point (16 bits), the colour planes from each 2x2
+// block's mean, the black bars taking part where a block straddles them.
+void VideoWriter::convertScaled(const Screen& screen) {
+  const int w = layout_.pictureWidth, h = layout_.pictureHeight;
+  screenRgb_.resize(kScreenPixels);
+  scaled_.resize(static_cast<size_t>(w) * h);
+  uint32_t rgb[16];
+  for (int i = 0; i < 16; ++i)
+    rgb[i] = 0xFF000000u | uint32_t{Dac8(screen.dac[i].red)} << 16 | uint32_t{Dac8(screen.dac[i].green)} << 8 |
+             Dac8(screen.dac[i].blue);
+  for (size_t i = 0; i < kScreenPixels; ++i) screenRgb_[i] = rgb[screen.pixels[i] & 15];
+  SharpScale(screenRgb_.data(), layout_.rotation, w, h, scaled_.data(), w);
+  auto red = [](uint32_t c) { return static_cast<int>(c >> 16 & 255); };
+  auto green = [](uint32_t c) { return static_cast<int>(c >> 8 & 255); };
+  auto blue = [](uint32_t c) { return static_cast<int>(c & 255); };
+  uint8_t* const* plane = picture_->data;
+  const int* pitch = picture_->linesize;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = &scaled_[static_cast<size_t>(y) * w];
+    uint8_t* out = plane[0] + static_cast<ptrdiff_t>(layout_.top + y) * pitch[0] + layout_.left;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = row[x];
+      out[x] = static_cast<uint8_t>((16 * 65536 + 11966 * red(c) + 40254 * green(c) + 4064 * blue(c) + 32768) >> 16);
+    }
+  }
+  // Each colour sample covers 2x2 frame pixels from the picture's corner
+  // (an even pixel); those outside the picture are the bars' black.
+  for (int cy = 0; cy < (h + 1) / 2; ++cy) {
+    uint8_t* cb = plane[1] + static_cast<ptrdiff_t>(layout_.top / 2 + cy) * pitch[1] + layout_.left / 2;
+    uint8_t* cr = plane[2] + static_cast<ptrdiff_t>(layout_.top / 2 + cy) * pitch[2] + layout_.left / 2;
+    for (int cx = 0; cx < (w + 1) / 2; ++cx) {
+      int r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int x = 2 * cx + dx, y = 2 * cy + dy;
+          if (x >= w || y >= h) continue;
+          const uint32_t c = scaled_[static_cast<size_t>(y) * w + x];
+          r += red(c), g += green(c), b += blue(c);
+        }
+      // The sums are of four pixels: the quarter of the products.
+      cb[cx] = static_cast<uint8_t>(std::clamp((128 * 262144 - 6596 * r - 22189 * g + 28785 * b + 131072) >> 18, 0, 255));
+      cr[cx] = static_cast<uint8_t>(std::clamp((128 * 262144 + 28784 * r - 26145 * g - 2639 * b + 131072) >> 18, 0, 255));
     }
   }
 }

@@ -47,6 +47,7 @@ class VideoWriter : public FrameSink {
   void openVideo(int threads, VideoQuality quality);
   void openAudio();
   void convert(const Screen& screen);
+  void convertScaled(const Screen& screen);
   // Sound up to sample `until`, in whole encoder frames (all of it at the end).
   void writeAudio(int64_t until, bool last);
   void encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
@@ -71,6 +72,7 @@ class VideoWriter : public FrameSink {
   // The screen last converted, so an unchanged one is not converted again.
   std::unique_ptr<Screen> last_;
   std::vector<float> mono_;
+  std::vector<uint32_t> screenRgb_, scaled_;  // for a picture that is not exact
 };
 
 }  // namespace glowtype

@@ -64,16 +64,25 @@ struct Rgb {
 };
 
 // The raw capture (640x480 indices then 48 DAC bytes) as the person at the
-// sign sees it, placed in a frame of the layout's size.
+// sign sees it, placed in a frame of the layout's size: each picture pixel
+// the screen pixel under its centre (a whole factor: its block), the
+// picture turned as the layout says, the rest black.
 inline Rgb Expected(const std::string& raw, const FrameLayout& l) {
   Rgb out{l.width, l.height, std::vector<uint8_t>(static_cast<size_t>(l.width) * l.height * 3, 0)};
-  for (int y = 0; y < l.height; ++y)
-    for (int x = 0; x < l.width; ++x) {
-      const int sx = (x - l.left), sy = (y - l.top);
-      if (sx < 0 || sy < 0 || sx >= kScreenWidth * l.scale || sy >= kScreenHeight * l.scale) continue;
-      const uint8_t index = static_cast<uint8_t>(raw[static_cast<size_t>(sy / l.scale) * kScreenWidth + sx / l.scale]);
+  const bool sideways = l.rotation == 90 || l.rotation == 270;
+  const int pw = sideways ? l.pictureHeight : l.pictureWidth, ph = sideways ? l.pictureWidth : l.pictureHeight;
+  for (int y = 0; y < l.pictureHeight; ++y)
+    for (int x = 0; x < l.pictureWidth; ++x) {
+      // The upright picture's pixel shown at (x, y).
+      int ux = x, uy = y;
+      if (l.rotation == 90) ux = y, uy = ph - 1 - x;
+      if (l.rotation == 180) ux = pw - 1 - x, uy = ph - 1 - y;
+      if (l.rotation == 270) ux = pw - 1 - y, uy = x;
+      const int sx = std::min(kScreenWidth - 1, static_cast<int>((ux + 0.5) * kScreenWidth / pw));
+      const int sy = std::min(kScreenHeight - 1, static_cast<int>((uy + 0.5) * kScreenHeight / ph));
+      const uint8_t index = static_cast<uint8_t>(raw[static_cast<size_t>(sy) * kScreenWidth + sx]);
       for (int c = 0; c < 3; ++c)
-        out.rgb[(static_cast<size_t>(y) * l.width + x) * 3 + c] =
+        out.rgb[(static_cast<size_t>(l.top + y) * l.width + l.left + x) * 3 + c] =
             Dac8(static_cast<uint8_t>(raw[kScreenPixels + index * 3 + c]));
     }
   return out;

@@ -24,6 +24,7 @@ class GifFilm : public ::testing::Test {
     r.fps = 20;
     r.width = width;
     r.height = height;
+    r.scaling = Scaling::Integer;  // the whole factor and the bars around it
     return r;
   }
 

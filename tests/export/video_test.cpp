@@ -89,6 +89,7 @@ TEST(VideoFilm, EachPictureIsCloseToTheSimCaptureAndTheLengthIsExact) {
     r.fps = 20;
     r.width = c.width;
     r.height = c.height;
+    r.scaling = Scaling::Integer;
     std::string error;
     ASSERT_TRUE(ExportMessage(r, &error)) << error;
     const DecodedVideo v = DecodeVideo(r.output);

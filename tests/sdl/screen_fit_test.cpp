@@ -5,7 +5,7 @@
 
 #include "platform/sdl/deadline_clock.h"
 #include "platform/sdl/frame_convert.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 
 namespace glowtype {
 namespace {

@@ -1,7 +1,7 @@
 // The picture scaled on the processor: the same as enlarging by the whole
 // factor just above with nearest-neighbour and then scaling linearly, done
 // here the slow way in two steps; turned as the renderer turns it.
-#include "platform/sdl/sharp_scale.h"
+#include "platform/sharp_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/screen.h"
-#include "platform/sdl/sharp_scale.h"
+#include "platform/sharp_scale.h"
 
 namespace glowtype {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 #include "platform/sdl/renderer_choice.h"
 
 struct SDL_Window;

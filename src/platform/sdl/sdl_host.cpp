@@ -15,7 +15,7 @@
 #include "platform/sdl/bare_x.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/video_drivers.h"
 #include "platform/sdl/window_state.h"

@@ -14,7 +14,7 @@
 #include "platform/idle_polls.h"
 #include "platform/sdl/deadline_clock.h"
 #include "platform/sdl/service_notify.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/vsync_gate.h"
 

@@ -3,7 +3,7 @@
 // kiosk compositor may make it full screen (or leave it) on its own.
 #pragma once
 
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox.h"
 
 namespace glowtype {
 

@@ -3,7 +3,8 @@
 // nearest-neighbour and then scaled linearly to it, in one pass. Each
 // output pixel is one source pixel, or a blend of two neighbours where it
 // straddles their edge; so the pixels keep even widths and sharp edges.
-// Kept apart from SDL so that it can be tested and measured on its own.
+// Kept apart from SDL so that it can be tested and measured on its own,
+// and so that the export makes its films with the same picture.
 #pragma once
 
 #include <cstdint>
