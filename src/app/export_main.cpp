@@ -181,14 +181,9 @@ int main(int argc, char** argv) {
     std::fputs(glowtype::UsageLine("glowtype-export", error.what).c_str(), stderr);
     return kUsageStatus;
   }
-  if (action == glowtype::OptionWords::Action::Help) {
-    std::fputs(glowtype::OptionHelp(kHead, kTable, "").c_str(), stdout);
+  if (glowtype::AnswerHelpOrVersion(action, glowtype::OptionHelp(kHead, kTable, ""),
+                                    glowtype::VersionText("glowtype-export")))
     return 0;
-  }
-  if (action == glowtype::OptionWords::Action::Version) {
-    std::fputs(glowtype::VersionText("glowtype-export").c_str(), stdout);
-    return 0;
-  }
   // A script films up to its stop token, or up to the sim's limit.
   if (request.input.empty() && request.seconds == 0 && request.to == 0 && !glowtype::HasStopToken(request.script))
     std::fprintf(stderr, "glowtype-export: no stop in the script: filming %d s (use --seconds)\n",

@@ -78,8 +78,7 @@ const Row kOptions[] = {
 FrontEndOptions ParseFrontEnd(const std::vector<std::string>& args) {
   Options o;
   const OptionWords words = ParseOptions(std::span<const Row>(kOptions), args, OptionStyle::DosWords, o);
-  constexpr Options::Action kActions[] = {Options::Action::Run, Options::Action::Help, Options::Action::Version};
-  o.action = kActions[static_cast<int>(words.action)];
+  o.action = words.action;
   for (size_t i = 0; i < words.words.size(); ++i) {
     if (i > 0) o.commandTail += ' ';
     o.commandTail += words.words[i];

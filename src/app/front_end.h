@@ -19,7 +19,7 @@
 namespace glowtype {
 
 struct FrontEndOptions {
-  enum class Action { Run, Help, Version };
+  using Action = OptionWords::Action;
   Action action = Action::Run;
   bool fullscreen = false;
   bool windowed = false;  // --window given: a window even in sign mode

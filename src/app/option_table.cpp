@@ -167,6 +167,12 @@ std::string VersionText(const std::string& program) {
   return program + " " + GLOWTYPE_VERSION + "\nLicense GPL-2.0-or-later\n";
 }
 
+bool AnswerHelpOrVersion(OptionWords::Action action, const std::string& help, const std::string& version) {
+  if (action == OptionWords::Action::Run) return false;
+  std::fputs((action == OptionWords::Action::Help ? help : version).c_str(), stdout);
+  return true;
+}
+
 std::string UsageLine(const std::string& program, const std::string& what) {
   return program + ": " + what + " (" + program + " --help lists the options)\n";
 }

@@ -109,6 +109,10 @@ std::string OptionHelp(const std::string& head, std::span<const OptionRow<Option
 // What --version prints: "PROGRAM 0.2.0" and the licence line.
 std::string VersionText(const std::string& program);
 
+// Prints help or version on standard output when the action asks for one:
+// true when it did (the program then ends with status 0).
+bool AnswerHelpOrVersion(OptionWords::Action action, const std::string& help, const std::string& version);
+
 // The line a usage error is told with:
 // "PROGRAM: WHAT (PROGRAM --help lists the options)".
 std::string UsageLine(const std::string& program, const std::string& what);

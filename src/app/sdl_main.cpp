@@ -31,14 +31,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glowtype: %s (glowtype --help lists the options)\n", error.what.c_str());
     return kUsageStatus;
   }
-  if (options.action == glowtype::FrontEndOptions::Action::Help) {
-    std::fputs(glowtype::FrontEndHelp("glowtype").c_str(), stdout);
+  if (glowtype::AnswerHelpOrVersion(options.action, glowtype::FrontEndHelp("glowtype"), glowtype::FrontEndVersion()))
     return 0;
-  }
-  if (options.action == glowtype::FrontEndOptions::Action::Version) {
-    std::fputs(glowtype::FrontEndVersion().c_str(), stdout);
-    return 0;
-  }
   const std::string dir = options.dir.value_or(".");
   if (!glowtype::Files::isDirectory(dir)) {
     std::fprintf(stderr, "glowtype: --dir %s is not a folder\n", dir.c_str());

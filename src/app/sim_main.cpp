@@ -187,14 +187,7 @@ int main(int argc, char** argv) {
     std::fputs(glowtype::UsageLine("glowtype-sim", error.what).c_str(), stderr);
     return kUsageStatus;
   }
-  if (action == glowtype::OptionWords::Action::Help) {
-    std::fputs(Usage().c_str(), stdout);
-    return 0;
-  }
-  if (action == glowtype::OptionWords::Action::Version) {
-    std::fputs(glowtype::VersionText("glowtype-sim").c_str(), stdout);
-    return 0;
-  }
+  if (glowtype::AnswerHelpOrVersion(action, Usage(), glowtype::VersionText("glowtype-sim"))) return 0;
   try {
     // The program's own options are told as glowtype tells them.
     program = glowtype::ParseFrontEnd(options.programArgs);
@@ -209,14 +202,8 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   // The program's own --help and --version answer as glowtype's do.
-  if (program.action == glowtype::FrontEndOptions::Action::Help) {
-    std::fputs(glowtype::FrontEndHelp("glowtype").c_str(), stdout);
+  if (glowtype::AnswerHelpOrVersion(program.action, glowtype::FrontEndHelp("glowtype"), glowtype::FrontEndVersion()))
     return 0;
-  }
-  if (program.action == glowtype::FrontEndOptions::Action::Version) {
-    std::fputs(glowtype::FrontEndVersion().c_str(), stdout);
-    return 0;
-  }
 
   // The host holds the whole frame; keep it off the stack.
   std::unique_ptr<glowtype::SimHost> host;

@@ -144,14 +144,9 @@ int main(int argc, char** argv) {
   glowtype::OptionWords::Action action = glowtype::OptionWords::Action::Run;
   try {
     options = ParseOptions(argc, argv, action);
-    if (action == glowtype::OptionWords::Action::Help) {
-      std::fputs(glowtype::OptionHelp(kHead, kTable, "").c_str(), stdout);
+    if (glowtype::AnswerHelpOrVersion(action, glowtype::OptionHelp(kHead, kTable, ""),
+                                      glowtype::VersionText("glowtype-web")))
       return 0;
-    }
-    if (action == glowtype::OptionWords::Action::Version) {
-      std::fputs(glowtype::VersionText("glowtype-web").c_str(), stdout);
-      return 0;
-    }
     SplitListen(options.listen, config.listenHost, config.port);
     if (!glowtype::Files::isDirectory(options.dir)) throw UsageError{"--dir " + options.dir + " is not a folder"};
     if (options.tlsCert.empty() != options.tlsKey.empty()) throw UsageError{"--tls-cert and --tls-key go together"};

@@ -110,11 +110,15 @@ TEST(EditorSave, ReplaceQuestionNoKeepsYesReplacesEscCancels) {
   EXPECT_NE(r.textRow(3).find("MSG"), std::string::npos);
 }
 
+// A new message of two lines saved as NAME, with the line panel of the
+// first captured in panel.txt.
+std::string TwoLinesSavedAs(const SimFolder& f, const std::string& name) {
+  return kCreate + "\"HI\" Down \"YO\" Up wait:300 text:" + f.path("panel.txt") + " Shift+F9 \"" + name +
+         "\" Enter wait:300 stop";
+}
+
 TEST(EditorSave, AConfigFontWithoutAFontFileMakesANewMessageOfFontOne) {
-  auto keys = [](const SimFolder& f) {
-    return kCreate + "\"HI\" Down \"YO\" Up wait:300 text:" + f.path("panel.txt") +
-           " Shift+F9 \"fonts\" Enter wait:300 stop";
-  };
+  auto keys = [](const SimFolder& f) { return TwoLinesSavedAs(f, "fonts"); };
   SimFolder expected;
   expected.writeFile("config.dat", FormatConfig(ProgramConfig{}));
   expected.run(keys(expected));
@@ -136,10 +140,7 @@ TEST(EditorSave, AConfigFontWithoutAFontFileMakesANewMessageOfFontOne) {
 // the item's default, so a new message is saved as with the defaults and
 // reads back with its fonts.
 TEST(EditorSave, AConfigNumberOutOfItsRangeMakesANewMessageOfItsDefault) {
-  auto keys = [](const SimFolder& f) {
-    return kCreate + "\"HI\" Down \"YO\" Up wait:300 text:" + f.path("panel.txt") +
-           " Shift+F9 \"items\" Enter wait:300 stop";
-  };
+  auto keys = [](const SimFolder& f) { return TwoLinesSavedAs(f, "items"); };
   SimFolder expected;
   expected.writeFile("config.dat", FormatConfig(ProgramConfig{}));
   expected.run(keys(expected));
