@@ -1,5 +1,6 @@
 #include "export/film.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,10 +73,15 @@ class ScratchFolder {
  private:
   static constexpr std::string_view kPrefix = "glowtype-export-";
 
+  // Only this user's: the temporary folder is everyone's.
   static void RemoveLeftovers(const fs::path& temp) {
     std::error_code ec;
-    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().filename().string().starts_with(kPrefix)) RemoveUnlessHeld(it->path(), HeldKind::Folder);
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+      struct stat st {};
+      if (it->path().filename().string().starts_with(kPrefix) && ::lstat(it->path().c_str(), &st) == 0 &&
+          st.st_uid == ::geteuid())
+        RemoveUnlessHeld(it->path(), HeldKind::Folder);
+    }
   }
 
   void remove() {

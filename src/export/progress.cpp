@@ -50,6 +50,13 @@ void Progress::update(int64_t done) {
 
 void Progress::finish() {
   if (style_ == Style::Bar) std::fputc('\n', err_);
+  lineOpen_ = false;
+  std::fflush(err_);
+}
+
+Progress::~Progress() {
+  if (!lineOpen_) return;
+  std::fputc('\n', err_);
   std::fflush(err_);
 }
 
@@ -76,6 +83,7 @@ void Progress::draw(int64_t done) {
                  filmTotal, static_cast<long long>(done), static_cast<long long>(frames_), speed,
                  Clock2(left).c_str());
   }
+  lineOpen_ = style_ == Style::Bar;
   std::fflush(err_);
 }
 

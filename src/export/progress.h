@@ -23,6 +23,11 @@ class Progress {
   void update(int64_t done);
   // The last report (the bar ends its line).
   void finish();
+  // A bar cut short (an interruption, a failure) ends its line too, so
+  // that what is said next starts on a line of its own.
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
 
  private:
   void draw(int64_t done);
@@ -35,6 +40,7 @@ class Progress {
   std::chrono::steady_clock::time_point lastDraw_{};
   int lastTenth_ = 0;
   int64_t done_ = 0;
+  bool lineOpen_ = false;  // the bar has been drawn and its line not ended
 };
 
 }  // namespace glowtype
