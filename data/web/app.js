@@ -662,22 +662,83 @@ $('remove-schedule').addEventListener('click', async () => {
 
 // --- now -------------------------------------------------------------------------
 
+// What a screen of the program that a key opened is, in words.
+const SIGN_SCREENS = { editor: 'the editor is open', menu: 'the menus are open', 'show steps': "the show's steps are open",
+  picker: 'the message picker is open', setup: 'the setup screen is open' };
+
+function minutesText(seconds) {
+  const m = Math.floor(seconds / 60);
+  if (m < 120) return m + (m === 1 ? ' minute' : ' minutes');
+  const h = Math.floor(m / 60);
+  return h < 48 ? h + ' hours' : Math.floor(h / 24) + ' days';
+}
+
+// The sign's state as a sentence, from what status.txt says.
+function signStateWords(s) {
+  if (!s.running) return 'The sign is not running: no sign has written status.txt in this folder.';
+  switch (s.state) {
+    case 'playing': return 'Playing ' + (s.message || 'a message') + (s.show ? ' (' + s.show + ')' : '') + '.';
+    case 'off': return 'Off: ' + (s.offReason || 'the schedule says so') + '.';
+    case 'waiting for files': return 'Waiting for files: ' + (s.show ? s.show + ' has' : 'the show has') + ' no message that reads.';
+    case 'stopped by a key': return 'Stopped by a key: ' + (SIGN_SCREENS[s.screen] || (s.screen ? s.screen + ' is open' : 'the program is open at the sign')) + '.';
+    case 'disk error': return 'Disk error' + (s.error ? ': ' + s.error : ': the sign cannot read its folder') + '.';
+    default: return 'The sign says: ' + s.state + '.';
+  }
+}
+
+function clockText(epochSeconds) {
+  return new Date(epochSeconds * 1000).toLocaleString([], { dateStyle: 'medium', timeStyle: 'medium' });
+}
+
+let shownScreenTime = null;
 async function refreshStatus() {
-  if ($('tab-now').hidden) return;
+  if ($('tab-now').hidden) return null;
   try {
     const s = await api('GET', '/api/status');
-    const rows = [['State', s.state], ['Show', s.show || '—'], ['Message', s.message || '—'], ['Since', (s.since || '—').replace('T', ' ')]];
+    $('now-state').textContent = signStateWords(s);
+    $('now-silent').hidden = !(s.running && s.silent);
+    if (s.running && s.silent) $('now-silent').textContent = 'The sign has not been heard from for ' + minutesText(s.heardSecondsAgo) + '.';
+    const rows = s.running ? [['Show', s.show || '—'], ['Message', s.message || '—'], ['Since', (s.since || '—').replace('T', ' ')],
+      ['Last heard', s.heardSecondsAgo === undefined ? '—' : s.heardSecondsAgo < 60 ? 'just now' : minutesText(s.heardSecondsAgo) + ' ago']] : [];
     $('status').replaceChildren(...rows.flatMap(([k, v]) => [el('dt', { textContent: k }), el('dd', { textContent: v })]));
-    const img = $('now-thumb');
-    if (s.message) {
-      const want = '/api/messages/' + encodeURIComponent(s.message) + '/thumbnail.png';
-      if (!img.src.includes(want)) img.src = want;
-      img.hidden = false;
-    } else {
-      img.hidden = true;
+    $('now-figure').hidden = s.screenTimeMs === undefined;
+    if (s.screenTimeMs !== undefined && s.screenTimeMs !== shownScreenTime) {
+      shownScreenTime = s.screenTimeMs;
+      $('now-screen').src = '/api/screen.png?t=' + s.screenTimeMs;
+      $('now-screen-time').textContent = "The sign's screen at " + clockText(s.screenTimeMs / 1000);
     }
-  } catch (e) { fail(e); }
+    $('refresh-screen').disabled = !s.running;
+    return s;
+  } catch (e) { fail(e); return null; }
 }
+setInterval(refreshStatus, 5000);
+
+// Asks the sign for a new picture and shows it when the sign has written
+// it (within a second or two of a running sign seeing the request).
+$('refresh-screen').addEventListener('click', async () => {
+  const button = $('refresh-screen'), note = $('refresh-note');
+  const before = shownScreenTime;
+  button.disabled = true;
+  note.textContent = 'Asking the sign for its screen…';
+  try {
+    await api('POST', '/api/screen/request');
+    for (let i = 0; i < 20; ++i) {
+      await new Promise((r) => setTimeout(r, 750));
+      const s = await refreshStatus();
+      if (s && s.screenTimeMs !== undefined && s.screenTimeMs !== before && !s.screenRequested) {
+        note.textContent = 'New picture.';
+        return;
+      }
+    }
+    note.textContent = 'The sign did not answer within 15 seconds: it may be busy or not running.';
+  } catch (e) {
+    note.textContent = '';
+    fail(e);
+  } finally {
+    button.disabled = false;
+  }
+});
+
 setInterval(refreshStatus, 5000);
 
 start().catch(fail);

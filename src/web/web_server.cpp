@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include "web/message_json.h"
 #include "web/page_origin.h"
 #include "web/show_json.h"
+#include "web/sign_now.h"
 #include "web/thumbnail.h"
 #include "platform/folder_view.h"
 
@@ -38,6 +40,11 @@ namespace {
 constexpr const char* kCookieName = "glowtype_session";
 constexpr const char* kTokenHeader = "X-Glowtype-Token";
 constexpr int kPreviewFps = 10;
+// The sign's picture of its screen and the file that asks for a new one.
+constexpr const char* kScreenFile = "screen.png";
+constexpr const char* kScreenRequestFile = "screen.request";
+constexpr size_t kMaxScreenBytes = 1 << 20;
+constexpr size_t kMaxStatusBytes = 16 << 10;
 
 // A refusal: the HTTP status and the reason the page shows.
 struct Refusal {
@@ -261,6 +268,7 @@ class WebApp {
   void messageRoutes(httplib::Server& s);
   void showRoutes(httplib::Server& s);
   void sessionRoutes(httplib::Server& s);
+  SignNowFiles nowFiles();
 
   WebConfig config_;
   Files files_;
@@ -504,13 +512,44 @@ void WebApp::showRoutes(httplib::Server& s) {
              SendJson(res, {{"deleted", kScheduleFile}});
            }));
   s.Get("/api/status", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
-          std::string text;
-          {
-            std::lock_guard lock(folder_);
-            if (visible(kStatusFile)) text = files_.read(kStatusFile);
-          }
-          SendJson(res, StatusToJson(text));
+          SendJson(res, SignNowJson(nowFiles(), std::time(nullptr)));
         }));
+  // The sign's own picture of its screen, as it last wrote it.
+  s.Get("/api/screen.png", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          res.set_content(readFile(kScreenFile, kMaxScreenBytes), "image/png");
+        }));
+  // Asks the sign for a fresh picture: it writes screen.png within a
+  // second of seeing screen.request, and removes the request.
+  s.Post("/api/screen/request", route(Access::Change, [this](const httplib::Request&, httplib::Response& res) {
+           {
+             std::lock_guard lock(folder_);
+             if (FolderView(config_.folder).blocks(kScreenRequestFile))
+               throw Refusal{409, std::string(kScreenRequestFile) + " is not a file the page can write"};
+             files_.write(kScreenRequestFile, "");
+           }
+           SendJson(res, {{"requested", true}});
+         }));
+}
+
+SignNowFiles WebApp::nowFiles() {
+  SignNowFiles now;
+  std::lock_guard lock(folder_);
+  const FolderView view(config_.folder);
+  auto mtimeMs = [&](const char* name) -> std::optional<int64_t> {
+    const auto entry = view.entryFor(name);
+    if (!entry || !files_.exists(name)) return std::nullopt;
+    const auto stamp = view.stamp(*entry);
+    if (!stamp) return std::nullopt;
+    return stamp->mtimeNs / 1000000;
+  };
+  if (const auto ms = mtimeMs(kStatusFile)) {
+    now.statusMtime = *ms / 1000;
+    now.status = files_.read(kStatusFile, kMaxStatusBytes);
+  }
+  now.screenMtimeMs = mtimeMs(kScreenFile);
+  now.screenRequested = view.visible(kScreenRequestFile);
+  if (view.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
+  return now;
 }
 
 void WebApp::install(httplib::Server& s) {

@@ -281,14 +281,37 @@ TEST(WebSchedule, RowsAreSavedIntoTheFileTheyWereReadFromWhichMayBeRemoved) {
   EXPECT_EQ(read["rows"], json::array());
 }
 
-TEST(WebStatus, WhatTheSignWroteOrUnknown) {
+TEST(WebStatus, WhatTheSignWroteItsScreenAndARequestForANewOne) {
   SimFolder folder;
   WebServer server(folder.dir());
   WebUser user(server);
-  EXPECT_EQ(json::parse(user.get("/api/status")->body), json({{"state", "unknown"}}));
+  json now = json::parse(user.get("/api/status")->body);
+  EXPECT_EQ(now["running"], false);
+  EXPECT_FALSE(now.contains("screenTimeMs"));
+  EXPECT_EQ(StatusOf(user.get("/api/screen.png")), 404);
   folder.writeFile("status.txt", "state: playing\nshow: fileconf.dat\nmessage: HELLO\nsince: 2026-12-24T10:15:02\n");
-  EXPECT_EQ(json::parse(user.get("/api/status")->body),
-            json({{"state", "playing"}, {"show", "fileconf.dat"}, {"message", "HELLO"}, {"since", "2026-12-24T10:15:02"}}));
+  folder.writeFile("screen.png", "\x89PNG picture");
+  now = json::parse(user.get("/api/status")->body);
+  EXPECT_EQ(now["running"], true);
+  EXPECT_EQ(now["state"], "playing");
+  EXPECT_EQ(now["message"], "HELLO");
+  EXPECT_LE(now["heardSecondsAgo"].get<int64_t>(), 5);  // the file's own time: it has no updated:
+  EXPECT_TRUE(now.contains("screenTimeMs"));
+  const auto picture = user.get("/api/screen.png");
+  EXPECT_EQ(picture->body, "\x89PNG picture");
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+
+  // The request is a change: the session, its token and the page's origin.
+  WebUser stranger(server);
+  EXPECT_EQ(StatusOf(stranger.post("/api/screen/request", "")), 401);
+  ASSERT_EQ(user.start(), 200);
+  user.originHeader = "http://evil.example";
+  EXPECT_EQ(StatusOf(user.post("/api/screen/request", "")), 403);
+  EXPECT_FALSE(folder.exists("screen.request"));
+  user.originHeader = "same";
+  EXPECT_EQ(StatusOf(user.post("/api/screen/request", "")), 200);
+  EXPECT_TRUE(folder.exists("screen.request"));
+  EXPECT_EQ(json::parse(user.get("/api/status")->body)["screenRequested"], true);
 }
 
 // Without a password, reading is open on the loopback but every change

@@ -394,6 +394,58 @@ def main():
             fail("Remove schedule.txt left the file")
         wait.until(lambda d: not d.find_element(By.ID, "remove-schedule").is_displayed())
 
+        # The Now tab: no status.txt is no sign running; a sign silent for
+        # 7 minutes says so; the picture is the sign's own screen.png, and
+        # Refresh asks for a new one and shows it when it comes.
+        def now_state():
+            return driver.find_element(By.ID, "now-state").get_attribute("textContent")
+
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="now"]'))
+        wait.until(lambda d: "not running" in now_state())
+        with api_get("api/messages/HELLO/thumbnail.png") as res:
+            first_picture = res.read()
+        with open(os.path.join(folder, "screen.png"), "wb") as f:
+            f.write(first_picture)
+        seven_minutes_ago = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(time.time() - 7 * 60 - 5))
+        with open(os.path.join(folder, "status.txt"), "w") as f:
+            f.write("state: stopped by a key\nscreen: editor\nshow: fileconf.dat\nmessage: \nsince: %s\n"
+                    "updated: %s\n" % (seven_minutes_ago, seven_minutes_ago))
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="now"]'))
+        wait.until(lambda d: "Stopped by a key: the editor is open" in now_state())
+        silent = driver.find_element(By.ID, "now-silent")
+        if not silent.is_displayed() or "not been heard from for 7 minutes" not in silent.text:
+            fail("a sign silent for 7 minutes shows %r" % silent.text)
+        wait.until(lambda d: d.execute_script(
+            "const i = document.getElementById('now-screen'); return i.complete && i.naturalWidth === 320;"))
+        if "The sign's screen at" not in driver.find_element(By.ID, "now-screen-time").text:
+            fail("the sign's picture has no time")
+        screen_before = driver.find_element(By.ID, "now-screen").get_attribute("src")
+        with open(os.path.join(folder, "status.txt"), "w") as f:
+            f.write("state: off\nshow: \nmessage: \nsince: %s\nupdated: %s\n"
+                    % (time.strftime("%Y-%m-%dT%H:%M:%S"), time.strftime("%Y-%m-%dT%H:%M:%S")))
+        wait.until(lambda d: now_state().startswith("Off: "))
+        if driver.find_element(By.ID, "now-silent").is_displayed():
+            fail("a sign heard from just now is shown as silent")
+        click(driver.find_element(By.ID, "refresh-screen"))
+        request = os.path.join(folder, "screen.request")
+        deadline = time.time() + 10
+        while not os.path.exists(request) and time.time() < deadline:
+            time.sleep(0.05)
+        if not os.path.exists(request):
+            fail("Refresh did not ask the sign for its screen")
+        # The sign's part: a new picture, then the request taken away.
+        with api_get("api/messages/NEWONE/thumbnail.png") as res:
+            picture = res.read()
+        with open(os.path.join(folder, "screen.png.new"), "wb") as f:
+            f.write(picture)
+        os.replace(os.path.join(folder, "screen.png.new"), os.path.join(folder, "screen.png"))
+        os.remove(request)
+        wait.until(lambda d: d.find_element(By.ID, "now-screen").get_attribute("src") != screen_before)
+        wait.until(lambda d: "New picture" in d.find_element(By.ID, "refresh-note").text)
+        os.remove(os.path.join(folder, "status.txt"))
+        os.remove(os.path.join(folder, "screen.png"))
+
         # A phone's width: every tab still fits, a long line the sign
         # ignores too.
         with open(os.path.join(folder, "schedule.txt"), "wb") as f:

@@ -1,0 +1,85 @@
+#include "web/sign_now.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sign/schedule.h"
+#include "sign/status_file.h"
+
+namespace glowtype {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+std::string DayAndTime(int weekday, int minute) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %02d:%02d", kDayNames[weekday], minute / 60, minute % 60);
+  return text;
+}
+
+// Why the sign is off now, by the rules it reads itself: no rule covers
+// this minute (and which show starts next, found by stepping through the
+// week minute by minute as the sign would meet it).
+std::string OffReason(const std::optional<std::string>& scheduleText, std::time_t now) {
+  if (!scheduleText) return "the sign has no show to play";
+  const Schedule schedule = ParseSchedule(*scheduleText);
+  if (schedule.rows.empty()) return "schedule.txt has no rule, so the saved show should play: the sign will take it up";
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int weekday = (local.tm_wday + 6) % 7;
+  const int minute = local.tm_hour * 60 + local.tm_min;
+  if (const auto show = ShowAt(schedule, weekday, minute))
+    return "schedule.txt now names " + *show + ": the sign takes it up within a minute";
+  std::string reason = "no rule of schedule.txt covers " + DayAndTime(weekday, minute);
+  for (int step = 1; step <= 7 * 1440; ++step) {
+    const int at = minute + step;
+    const int day = (weekday + at / 1440) % 7, min = at % 1440;
+    if (const auto show = ShowAt(schedule, day, min)) return reason + "; " + *show + " starts " + DayAndTime(day, min);
+  }
+  return reason;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseSignTime(const std::string& text) {
+  std::tm t{};
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6)
+    return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  const std::time_t at = std::mktime(&t);
+  if (at == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<int64_t>(at);
+}
+
+json SignNowJson(const SignNowFiles& files, std::time_t now) {
+  json out = {{"running", files.status.has_value()}, {"screenRequested", files.screenRequested}};
+  if (files.screenMtimeMs) out["screenTimeMs"] = *files.screenMtimeMs;
+  if (!files.status) return out;
+  const auto fields = ParseSignStatus(*files.status);
+  for (const auto& [key, value] : fields) out[key] = value;
+  if (!out.contains("state") || out["state"] == "") out["state"] = "unknown";
+  std::optional<int64_t> heard;
+  if (const auto it = fields.find("updated"); it != fields.end()) heard = ParseSignTime(it->second);
+  if (!heard) heard = files.statusMtime;
+  if (heard) {
+    const int64_t ago = std::max<int64_t>(0, static_cast<int64_t>(now) - *heard);
+    out["heardSecondsAgo"] = ago;
+    out["silent"] = ago > kSignSilentAfterSeconds;
+  }
+  if (out["state"] == "off") out["offReason"] = OffReason(files.schedule, now);
+  return out;
+}
+
+}  // namespace glowtype

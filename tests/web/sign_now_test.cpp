@@ -1,0 +1,90 @@
+// The Now tab's facts: the state as the sign wrote it, how long since it
+// was heard from, and why it is off by its own schedule rules.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "web/sign_now.h"
+
+namespace glowtype {
+namespace {
+
+// A fixed zone, so that local times read the same on every machine.
+class SignNow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  // Friday 2027-01-01 22:10:00 UTC.
+  static constexpr std::time_t kNow = 1798841400;
+};
+
+TEST_F(SignNow, NoStatusFileIsNoSignRunning) {
+  const auto j = SignNowJson({}, kNow);
+  EXPECT_EQ(j["running"], false);
+  EXPECT_FALSE(j.contains("state"));
+}
+
+TEST_F(SignNow, TheAgeComesFromUpdatedElseFromTheFileTime) {
+  struct Case {
+    const char* text;
+    std::optional<int64_t> mtime;
+    int64_t ago;
+    bool silent;
+  };
+  const Case cases[] = {
+      {"state: playing\nupdated: 2027-01-01T22:09:30\n", kNow - 3600, 30, false},
+      {"state: playing\nupdated: 2027-01-01T22:03:00\n", kNow, 420, true},
+      {"state: playing\nupdated: 2027-01-01T22:08:00\n", kNow, 120, false},  // two minutes is not yet silent
+      {"state: playing\n", kNow - 600, 600, true},                           // a sign that writes no updated:
+      {"state: playing\nupdated: yesterday\n", kNow - 5, 5, false},           // a time that does not read
+      {"state: playing\nupdated: 2027-01-01T22:15:00\n", kNow, 0, false},     // a clock ahead is never a negative age
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto j = SignNowJson({.status = c.text, .statusMtime = c.mtime, .screenMtimeMs = {}, .screenRequested = false, .schedule = {}}, kNow);
+    EXPECT_EQ(j["running"], true);
+    EXPECT_EQ(j["heardSecondsAgo"], c.ago);
+    EXPECT_EQ(j["silent"], c.silent);
+  }
+}
+
+TEST_F(SignNow, EveryFieldTheSignWroteIsPassedOn) {
+  const auto j = SignNowJson({.status = "state: stopped by a key\nscreen: editor\nshow: fileconf.dat\nmessage: \n",
+                              .statusMtime = kNow, .screenMtimeMs = kNow * 1000 - 250, .screenRequested = true, .schedule = {}},
+                             kNow);
+  EXPECT_EQ(j["state"], "stopped by a key");
+  EXPECT_EQ(j["screen"], "editor");
+  EXPECT_EQ(j["show"], "fileconf.dat");
+  EXPECT_EQ(j["screenTimeMs"], kNow * 1000 - 250);
+  EXPECT_EQ(j["screenRequested"], true);
+  EXPECT_FALSE(j.contains("offReason"));
+  EXPECT_EQ(SignNowJson({.status = "garbage", .statusMtime = kNow, .screenMtimeMs = {}, .screenRequested = false, .schedule = {}}, kNow)["state"], "unknown");
+}
+
+TEST_F(SignNow, OffSaysWhyByTheSchedulesOwnRules) {
+  struct Case {
+    std::optional<std::string> schedule;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Mon-Fri 08:00 18:00 fileconf.dat\n",
+       "no rule of schedule.txt covers Friday 22:10; fileconf.dat starts Monday 08:00"},
+      // A rule that passes midnight and belongs to the day it starts on.
+      {"Mon-Thu 08:00 18:00 fileconf.dat\nFri 23:00 02:00 NIGHT.SHW\n",
+       "no rule of schedule.txt covers Friday 22:10; NIGHT.SHW starts Friday 23:00"},
+      {"Fri 22:00 24:00 LATE.SHW\n", "schedule.txt now names LATE.SHW: the sign takes it up within a minute"},
+      {"# nothing yet\n", "schedule.txt has no rule, so the saved show should play: the sign will take it up"},
+      {std::nullopt, "the sign has no show to play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const auto j = SignNowJson({.status = "state: off\n", .statusMtime = kNow, .screenMtimeMs = {}, .screenRequested = false, .schedule = c.schedule}, kNow);
+    EXPECT_EQ(j["offReason"], c.reason);
+  }
+}
+
+}  // namespace
+}  // namespace glowtype
