@@ -129,9 +129,10 @@ TEST(ExportInterrupted, SigintAndSigtermRemoveTheTemporaryFilesAndTheFolderCopy)
     bool copies;  // a script film: a copy of the folder under TMPDIR
   };
   const Case cases[] = {
-      {SIGINT, 130, {"HELLO.MES", "--seconds", "3000", "-o", folder.out("film.gif")}, false},
-      {SIGTERM, 143, {"HELLO.MES", "--seconds", "3000", "-o", folder.out("frames/")}, false},
-      {SIGTERM, 143, {"--script", folder.path("long.txt"), "-o", folder.out("film.gif")}, true},
+      // A day of film: far longer than the test waits.
+      {SIGINT, 130, {"HELLO.MES", "--seconds", "86400", "-o", folder.out("film.gif")}, false},
+      {SIGTERM, 143, {"HELLO.MES", "--seconds", "86400", "-o", folder.out("frames/")}, false},
+      {SIGTERM, 143, {"--script", folder.path("long.txt"), "--seconds", "86400", "-o", folder.out("film.gif")}, true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
