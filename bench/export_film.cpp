@@ -64,8 +64,12 @@ void BM_ExportShow(benchmark::State& state) {
   std::filesystem::create_directories(show.dir / "out");
   r.seconds = seconds;
   r.threads = 1;
-  state.SetLabel(std::string(gif ? "GIF 640x480, " : "MP4 1280x960, ") + std::to_string(seconds) + " s, " +
-                 (twister ? "Twister" : "blank") + " intermission");
+  // A fourth argument of 1: in full HD, the sharp picture of 1440x1080.
+  const bool hd = state.range(3) == 1;
+  if (hd) r.width = 1920, r.height = 1080;
+  state.SetLabel(std::string(gif ? (hd ? "GIF 1920x1080 sharp, " : "GIF 640x480, ")
+                                 : (hd ? "MP4 1920x1080 sharp, " : "MP4 1280x960, ")) +
+                 std::to_string(seconds) + " s, " + (twister ? "Twister" : "blank") + " intermission");
   double cpu = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
@@ -81,7 +85,7 @@ void BM_ExportShow(benchmark::State& state) {
   state.counters["file_KiB"] = bytes / 1024.0;
   if (!gif) return;
   const double speed = seconds * static_cast<double>(state.iterations()) / cpu;
-  std::string label = std::string("GIF 640x480, ") + std::to_string(seconds) + " s, " +
+  std::string label = std::string(hd ? "GIF 1920x1080 sharp, " : "GIF 640x480, ") + std::to_string(seconds) + " s, " +
                       (twister ? "Twister" : "blank") + " intermission: " + std::to_string(speed).substr(0, 6) +
                       "x real time (goal 50x: " + (speed >= 50 ? "met" : "MISSED") + ")";
   const std::string optimised = (show.dir / "out/gifsicle.gif").string();
@@ -107,7 +111,8 @@ void BM_ExportShow(benchmark::State& state) {
 // The peak memory is the process's: run each on its own
 // (--benchmark_filter) to compare a minute with four.
 BENCHMARK(BM_ExportShow)
-    ->ArgsProduct({{0, 1}, {60, 240}, {1, 8}})
+    ->ArgsProduct({{0, 1}, {60, 240}, {1, 8}, {0}})
+    ->ArgsProduct({{0, 1}, {60}, {8}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -80,10 +80,10 @@ void WriteShowMessage(Files& files, const std::string& name, int color) {
   writeMessageFile(files, *b, name);
 }
 
-void BM_ContinuousShow(benchmark::State& state) {
-  TempFolder folder("show");
-  Files files(folder.path.string(), GLOWTYPE_DATA_DIR);
-  for (int i = 1; i <= 3; ++i) WriteShowMessage(files, "MSG" + std::to_string(i), i);
+// An hour of a show from the files, set up by `show`, each iteration on a
+// fresh host: virtual time over wall time.
+template <class SetUp>
+double ShowSpeed(benchmark::State& state, Files& files, SetUp show) {
   int64_t virtual_ns = 0, wall_ns = 0;
   for (auto _ : state) {
     const int64_t wall_start = SteadyNs();
@@ -92,7 +92,7 @@ void BM_ContinuousShow(benchmark::State& state) {
     SimHost host(options);
     Machine m(host, files);
     auto g = std::make_unique<Glowtype>(m);
-    SetThreeMessageShow(*g, 1);
+    show(*g);
     try {
       RunShow(*g);
     } catch (const HostShutdown&) {
@@ -102,6 +102,14 @@ void BM_ContinuousShow(benchmark::State& state) {
   }
   const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
   state.counters["times_real_time"] = speed;
+  return speed;
+}
+
+void BM_ContinuousShow(benchmark::State& state) {
+  TempFolder folder("show");
+  Files files(folder.path.string(), GLOWTYPE_DATA_DIR);
+  for (int i = 1; i <= 3; ++i) WriteShowMessage(files, "MSG" + std::to_string(i), i);
+  const double speed = ShowSpeed(state, files, [](Glowtype& g) { SetThreeMessageShow(g, 1); });
   state.SetLabel("sim speed, continuous show: " + Fixed(speed, 0) + "x real time; goal 3000x or more: " +
                  Verdict(speed >= 3000));
 }
@@ -161,29 +169,14 @@ void BM_MixedShow(benchmark::State& state) {
   Files files(folder.path.string(), GLOWTYPE_DATA_DIR);
   WriteMixedMessage(files, "MIX1", false);
   WriteMixedMessage(files, "MIX2", true);
-  int64_t virtual_ns = 0, wall_ns = 0;
-  for (auto _ : state) {
-    const int64_t wall_start = SteadyNs();
-    SimOptions options;
-    options.maxSeconds = 3600;  // an hour of show, then the run's end
-    SimHost host(options);
-    Machine m(host, files);
-    auto g = std::make_unique<Glowtype>(m);
-    g->show.repeatMode = Repeat::Continuous;
-    g->show.displayOrder = 1;
-    g->show.messageCount = 2;
-    g->show.delaySeconds = 20;
-    g->show.intermissionType = 2;
-    g->showList = {"", "MIX1", "MIX2"};
-    try {
-      RunShow(*g);
-    } catch (const HostShutdown&) {
-    }
-    virtual_ns += host.nowNs();
-    wall_ns += SteadyNs() - wall_start;
-  }
-  const double speed = static_cast<double>(virtual_ns) / static_cast<double>(wall_ns);
-  state.counters["times_real_time"] = speed;
+  const double speed = ShowSpeed(state, files, [](Glowtype& g) {
+    g.show.repeatMode = Repeat::Continuous;
+    g.show.displayOrder = 1;
+    g.show.messageCount = 2;
+    g.show.delaySeconds = 20;
+    g.show.intermissionType = 2;
+    g.showList = {"", "MIX1", "MIX2"};
+  });
   state.SetLabel("sim speed, show of every wipe and effect with random intermissions: " + Fixed(speed, 0) +
                  "x real time; goal 3000x or more: " + Verdict(speed >= 3000));
 }
