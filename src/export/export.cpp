@@ -65,10 +65,9 @@ FilmSource SourceOf(const ExportRequest& r) {
   s.onePass = r.seconds == 0 && r.to == 0;
   if (r.input.empty()) {
     s.kind = FilmSource::Kind::Script;
-    s.script = r.script;
     s.limit_s = kScriptFilmSeconds;
     try {
-      ParseSimTokens(s.script);
+      s.tokens = ParseSimTokens(r.script);
     } catch (const SimScriptError& e) {
       throw ExportError(std::string("the script: ") + e.what());
     }
@@ -159,6 +158,20 @@ void Render(const ExportRequest& r, const FilmSource& source, FrameSink& sink, c
   StopIfInterrupted();
   into->finish();
   progress.finish();
+}
+
+// The film as an animated GIF, into the file, or into bytes when there is
+// no file.
+void RenderGif(const ExportRequest& r, const FilmSource& source, std::FILE* file, std::string* bytes,
+               const std::string& posterPath = "") {
+  GifWriter sink(LayoutOf(r, ExportFormat::Gif), r.fps, file, bytes);
+  Render(r, source, sink, posterPath);
+}
+
+// The checks of a request for the format, and what it plays.
+FilmSource CheckedSource(const ExportRequest& r, ExportFormat format) {
+  CheckFrameSize(r, format);
+  return SourceOf(r);
 }
 
 // A frames folder holds nothing but frame-NNNNNN.png files: those are the
@@ -288,8 +301,7 @@ void RunExport(const ExportRequest& r) {
   if (!format) throw ExportError(r.output + ": the output is " + kExportFormats);
   if (!r.poster.empty() && !UpperCase(r.poster).ends_with(".PNG"))
     throw ExportError(r.poster + ": the poster is a NAME.png");
-  CheckFrameSize(r, *format);
-  const FilmSource source = SourceOf(r);
+  const FilmSource source = CheckedSource(r, *format);
   TemporaryOutput out(r.output, *format == ExportFormat::PngFrames);
   std::unique_ptr<TemporaryOutput> poster;
   if (!r.poster.empty()) poster = std::make_unique<TemporaryOutput>(r.poster, false);
@@ -304,8 +316,7 @@ void RunExport(const ExportRequest& r) {
   } else {
     FilePtr file(std::fopen(out.path().c_str(), "wb"));
     if (!file) throw ExportError("cannot write " + r.output + ": " + SystemReason(errno));
-    GifWriter sink(LayoutOf(r, *format), r.fps, file.get());
-    Render(r, source, sink, posterPath);
+    RenderGif(r, source, file.get(), nullptr, posterPath);
     std::FILE* f = file.release();
     errno = 0;
     const bool failed = std::ferror(f) != 0;
@@ -357,11 +368,8 @@ bool ExportMessage(const ExportRequest& request, std::string* error) {
 bool ExportGifBytes(const ExportRequest& request, std::string* gif, std::string* error) {
   return Reported(
       [&] {
-        CheckFrameSize(request, ExportFormat::Gif);
-        const FilmSource source = SourceOf(request);
         std::string bytes;
-        GifWriter sink(LayoutOf(request, ExportFormat::Gif), request.fps, nullptr, &bytes);
-        Render(request, source, sink);
+        RenderGif(request, CheckedSource(request, ExportFormat::Gif), nullptr, &bytes);
         *gif = std::move(bytes);
       },
       error);

@@ -7,22 +7,9 @@
 #include <string>
 
 #include "export/frame_sink.h"
+#include "export/headless_run.h"
 
 namespace glowtype {
-
-struct FilmSource {
-  enum class Kind { Message, Show, Script };
-  Kind kind = Kind::Message;
-  std::string dir;      // the folder the program runs in
-  std::string dataDir;  // the shipped data files ("" for none)
-  std::string name;     // Message: the bare message name; Show: the show file's name
-  std::string script;   // Script: the tokens
-  int rounds = 1;       // Message: how many times it is played
-  bool onePass = true;  // Show: once through its list instead of its own repeat rule
-  uint32_t seed = 1;
-  int64_t startTime_s = 12 * 3600;
-  int64_t limit_s = 600;  // Script: the sim's time limit when no length is given
-};
 
 // The virtual time of frame k at fps frames a second: the first whole
 // nanosecond at or after k / fps.

@@ -3,11 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/files.h"
+#include "export/headless_run.h"
 #include "platform/png.h"
-#include "platform/sim/sim_host.h"
-#include "player/effects.h"
-#include "player/player.h"
 
 namespace glowtype {
 
@@ -51,21 +48,14 @@ struct PlayedToEnd {
 };
 
 PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
-  SimOptions options;
-  options.maxSeconds = 3600;
-  auto host = std::make_unique<SimHost>(options);
-  host->screen().setGraphicsMode();
-  Files files(source.folder, source.dataDir);
-  Machine machine(*host, files);
-  machine.random.seed(host->randomSeed());
-  auto player = std::make_unique<PlayerState>();
-  FillFadeReference(player->fadeTable);
-  auto played = std::make_unique<MessageBuffer>(message);
+  FilmSource played;
+  played.dir = source.folder;
+  played.dataDir = source.dataDir;
+  played.message = &message;
+  played.lastRow = lastRow;
+  auto host = std::make_unique<SimHost>(HeadlessOptions(played, 3600));
   PlayedToEnd out;
-  try {
-    PlayMessage(machine, *player, *played, lastRow, 1, [&] { out.still = std::make_unique<Screen>(host->screen()); });
-  } catch (const HostShutdown&) {
-  }
+  RunHeadless(played, *host, [&] { out.still = std::make_unique<Screen>(host->screen()); });
   out.last = host->screen();
   out.ns = host->nowNs();
   return out;
