@@ -23,15 +23,18 @@ std::string PictureName(std::string_view commandLine) {
 
 }  // namespace
 
-void RunPicture(Screen& screen, Files& files, std::string_view commandLine) {
+bool RunPicture(Screen& screen, Files& files, std::string_view commandLine, std::string* why) {
   screen.setGraphicsMode();
   const std::string name = PictureName(commandLine) + ".png";
   try {
     const std::vector<uint8_t> indices = ReadPng16(files.readData(name, kMaxPictureFileBytes));
     std::copy(indices.begin(), indices.end(), screen.pixels.begin());
     screen.touch();
+    return true;
   } catch (const DiskError& e) {
-    std::fprintf(stderr, "glowtype: picture %s not shown: %s\n", name.c_str(), e.what());
+    if (why) *why = name + ": " + e.what();
+    else std::fprintf(stderr, "glowtype: picture %s not shown: %s\n", name.c_str(), e.what());
+    return false;
   }
 }
 

@@ -6,6 +6,7 @@
 // and a line on stderr, as a missing program would under DOS.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -13,6 +14,9 @@
 
 namespace glowtype {
 
-void RunPicture(Screen& screen, Files& files, std::string_view commandLine);
+// True when the picture is shown. Without `why` a picture that cannot be
+// shown is named on stderr; with it, nothing is said and the reason is
+// put there for the caller to tell.
+bool RunPicture(Screen& screen, Files& files, std::string_view commandLine, std::string* why = nullptr);
 
 }  // namespace glowtype

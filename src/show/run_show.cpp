@@ -1,5 +1,6 @@
 #include "show/run_show.h"
 
+#include "platform/disk_error.h"
 #include "platform/picture.h"
 #include "player/effects.h"
 #include "player/player.h"
@@ -13,11 +14,13 @@ bool RunIntermission(Machine& m, PlayerState& p, const ShowSettings& s) {
   return RunIntermissionFor(m, p, s, IntermissionSeconds(s));
 }
 
-bool RunIntermissionFor(Machine& m, PlayerState& p, const ShowSettings& s, int32_t seconds) {
+bool RunIntermissionFor(Machine& m, PlayerState& p, const ShowSettings& s, int32_t seconds, bool pictureFails) {
   if (seconds <= 0) return true;
   if (s.intermissionType == 9) {
     // "Picture": the title picture stays on the screen for the delay.
-    RunPicture(m.screen, m.files, "vgaintro.exe /vga /w00 /dis");
+    std::string why;
+    if (!RunPicture(m.screen, m.files, "vgaintro.exe /vga /w00 /dis", pictureFails ? &why : nullptr) && pictureFails)
+      throw DiskError(why);
     if (HoldUnlessKey(m, seconds)) return true;
     PlayerStopPath(m, p);
     return false;

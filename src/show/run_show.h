@@ -28,7 +28,10 @@ PlayEnd PlayShowMessage(Machine& m, PlayerState& p, MessageBuffer& message, cons
 // key stopped it (the stop path has been taken).
 bool RunIntermission(Machine& m, PlayerState& p, const ShowSettings& s);
 // The same intermission for the given time instead of the settings' delay.
-bool RunIntermissionFor(Machine& m, PlayerState& p, const ShowSettings& s, int32_t seconds);
+// pictureFails: a picture that cannot be shown throws DiskError (for a
+// caller that passes the intermission over) instead of being named on
+// stderr and leaving the screen black.
+bool RunIntermissionFor(Machine& m, PlayerState& p, const ShowSettings& s, int32_t seconds, bool pictureFails = false);
 inline int32_t IntermissionSeconds(const ShowSettings& s) { return s.delayMinutes * 60 + s.delaySeconds; }
 
 

@@ -70,8 +70,14 @@ ShowLoopEnd RunShowLoop(Machine& m, PlayerState& p, const ShowState& s, MessageB
     }
     if (intermissionLeft > 0) {
       const int32_t part = hooks.intermissionPart ? hooks.intermissionPart(intermissionLeft) : intermissionLeft;
-      if (!RunIntermissionFor(m, p, s.show, part)) return ShowLoopEnd::StoppedInShow;
-      intermissionLeft -= part;
+      try {
+        if (!RunIntermissionFor(m, p, s.show, part, static_cast<bool>(hooks.failed)))
+          return ShowLoopEnd::StoppedInShow;
+        intermissionLeft -= part;
+      } catch (const DiskError& error) {
+        if (!hooks.failed || !hooks.failed("", error)) throw;
+        intermissionLeft = 0;
+      }
       continue;
     }
 
@@ -90,7 +96,12 @@ ShowLoopEnd RunShowLoop(Machine& m, PlayerState& p, const ShowState& s, MessageB
     }
     cursor.position = chosen->position;
     if (hooks.started) hooks.started(chosen->position);
-    if (PlayMessage(m, p, message, chosen->lastRow, 1) == PlayEnd::Stopped) return ShowLoopEnd::StoppedInShow;
+    try {
+      if (PlayMessage(m, p, message, chosen->lastRow, 1) == PlayEnd::Stopped) return ShowLoopEnd::StoppedInShow;
+    } catch (const DiskError& error) {
+      if (!hooks.failed || !hooks.failed(s.showList[chosen->position], error)) throw;
+      continue;  // the next message at once
+    }
     intermissionLeft = IntermissionSeconds(s.show);
   }
 }

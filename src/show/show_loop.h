@@ -11,6 +11,7 @@
 
 #include "frame/activity.h"
 #include "message/message_buffer.h"
+#include "platform/disk_error.h"
 #include "platform/files.h"
 #include "player/player_state.h"
 #include "show/show_settings.h"
@@ -43,6 +44,11 @@ struct ShowLoopHooks {
   // The show is over (COUNTED or TIMED done). True: it begins again;
   // false (and empty): the loop ends.
   std::function<bool()> over;
+  // A DiskError while the named message plays, or ("") the intermission:
+  // a damaged font or picture is found only then. True: that message or
+  // intermission is passed over and the loop goes on with the next turn;
+  // false (and empty): the error goes on to the caller's trap.
+  std::function<bool(const std::string& name, const DiskError& error)> failed;
 };
 
 enum class ShowLoopEnd {

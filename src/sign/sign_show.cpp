@@ -13,12 +13,15 @@
 #include "toolkit/draw.h"
 #include "toolkit/keys.h"
 #include "toolkit/strings.h"
+#include "toolkit/timing.h"
 
 namespace glowtype {
 
 namespace {
 
 constexpr double kRetrySeconds = 10;
+// The longest part of an intermission between two looks at the files.
+constexpr int32_t kFileLookSeconds = 60;
 // The most lines of schedule.txt named as bad at each change of it.
 constexpr size_t kScheduleErrorsSaid = 10;
 constexpr double kDiskErrorSeconds = 10;
@@ -179,16 +182,27 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
   return ShowFile::Changed;
 }
 
+std::string MessageTopic(const std::string& name) { return "message " + UpperCase(name); }
+
+// Seconds since `since` by the timer (across midnight too).
+double SecondsSince(Machine& m, double since) {
+  const double elapsed = Timer(m) - since;
+  return elapsed < 0 ? elapsed + 86400 : elapsed;
+}
+
 // Reads a message of the show, or reports it (once) and gives nullopt
-// when it is missing or damaged: the show then plays another.
+// when it is missing or damaged: the show then plays another. One that
+// failed while it played is passed over until kRetrySeconds have gone.
 std::optional<int> ReadOrReport(Glowtype& g, SignSession& s, const std::string& name) {
-  const std::string topic = "message " + UpperCase(name);
+  const std::string topic = MessageTopic(name);
+  if (const auto failed = s.failedInPlay.find(UpperCase(name)); failed != s.failedInPlay.end()) {
+    if (SecondsSince(g.m, failed->second) < kRetrySeconds) return std::nullopt;
+    s.failedInPlay.erase(failed);
+  }
   try {
     g.message.clear();
     if (!Present(g.m.files, name + ".MES")) throw DiskError("missing");
-    const int lastRow = readMessageForPlayer(g.m.files, name, g.message);
-    Resolved(s, topic, UpperCase(name) + ".MES plays again");
-    return lastRow;
+    return readMessageForPlayer(g.m.files, name, g.message);
   } catch (const DiskError& error) {
     Report(s, topic, "skipping message " + name + ": " + Reason(error, name + ".MES"));
     return std::nullopt;
@@ -213,8 +227,20 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
   Machine& m = g.m;
   std::optional<std::string> wanted;
   bool loaded = false;  // the show in force is in g.show
+  // A problem with a message or the intermission is over once it has
+  // played through (a message may read and still fail as it plays).
+  std::string playing;               // the message now playing
+  bool intermissionRunning = false;  // a part of the intermission began
+  auto playedThrough = [&] {
+    if (!playing.empty()) Resolved(s, MessageTopic(playing), UpperCase(playing) + ".MES plays again");
+    playing.clear();
+    if (intermissionRunning) Resolved(s, "intermission", "the intermission plays again");
+    intermissionRunning = false;
+  };
+
   ShowLoopHooks hooks;
   hooks.refresh = [&] {
+    playedThrough();
     for (;;) {
       RefreshSchedule(m, s);
       const LocalTime now = m.host.localTime();
@@ -242,9 +268,11 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
     }
   };
   // Cut at the next change of the schedule, so that the next show (or the
-  // black of "off") comes on time.
+  // black of "off") comes on time, and into minutes, so that a changed
+  // show or schedule is taken within one (the intermission then ends).
   hooks.intermissionPart = [&](int32_t left) {
-    return static_cast<int32_t>(SecondsToScheduleChange(s, m.host.localTime(), left));
+    intermissionRunning = true;
+    return static_cast<int32_t>(SecondsToScheduleChange(s, m.host.localTime(), std::min(left, kFileLookSeconds)));
   };
   hooks.read = [&](const std::string& name) { return ReadOrReport(g, s, name); };
   hooks.nothingReadable = [&] {
@@ -253,11 +281,25 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
   };
   hooks.started = [&](int position) {
     SetStatus(g, s, SignState::Playing, *wanted, g.showList[position]);
-    Resolved(s, "disk");
+    Resolved(s, "disk", "the show plays again");
+    playing = g.showList[position];
+  };
+  // A damaged font or picture found while a message or the intermission
+  // plays: that one is passed over (said once), the show goes on.
+  hooks.failed = [&](const std::string& name, const DiskError& error) {
+    if (name.empty()) {
+      intermissionRunning = false;
+      Report(s, "intermission", std::string("skipping the intermission: ") + error.what());
+    } else {
+      playing.clear();
+      s.failedInPlay[UpperCase(name)] = Timer(m);
+      Report(s, MessageTopic(name), "skipping message " + name + ": " + error.what());
+    }
+    return true;
   };
   hooks.over = [] { return true; };  // a COUNTED or TIMED show that is over begins again
-  return RunShowLoop(m, g.playerState(), g.showState(), g.message, g.activity(), hooks) == ShowLoopEnd::StoppedInShow ? SignShowEnd::StoppedInShow
-                                                              : SignShowEnd::StoppedOnBlank;
+  const ShowLoopEnd end = RunShowLoop(m, g.playerState(), g.showState(), g.message, g.activity(), hooks);
+  return end == ShowLoopEnd::StoppedInShow ? SignShowEnd::StoppedInShow : SignShowEnd::StoppedOnBlank;
 }
 
 void SignDiskErrorHandler(Machine& m, SignSession& s, const std::string& what) {

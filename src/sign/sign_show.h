@@ -35,6 +35,9 @@ struct SignSession {
   ShowSettings settings;
   ShowList list;
   std::map<std::string, std::string> reported;  // topic -> the line last said about it
+  // Messages that failed while they played (a damaged font): upper-case
+  // name -> timer() then. Passed over until they are tried again.
+  std::map<std::string, double> failedInPlay;
   std::optional<SignStatus> status;             // as last written
 };
 

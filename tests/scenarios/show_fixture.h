@@ -16,7 +16,7 @@ namespace glowtype {
 // One text line in white on the given screen colour, then a PAUSE line of
 // pauseSeconds (none when 0).
 inline void WriteShowMessage(const std::string& dir, const std::string& name, int screenColor = 1,
-                             int pauseSeconds = 0) {
+                             int pauseSeconds = 0, int font = 1) {
   Files files(dir, "");
   auto buffer = std::make_unique<MessageBuffer>();
   for (int r = 1; r < kMessageRows; ++r) {
@@ -24,7 +24,8 @@ inline void WriteShowMessage(const std::string& dir, const std::string& name, in
     a[kScreenColor] = static_cast<int16_t>(screenColor);
     a[kTextColor] = 15;
     a[kJustify] = a[kHeight] = a[kSpeed] = 1;
-    a[kTopTitle] = a[kBottomTitle] = a[kFont] = 1;
+    a[kTopTitle] = a[kBottomTitle] = 1;
+    a[kFont] = static_cast<int16_t>(font);
   }
   auto& line = (*buffer)[kFirstLineRow];
   line.text = name;

@@ -23,7 +23,8 @@ std::string ShowText(const std::vector<std::string>& names, int delaySeconds = 0
   s.repeatMode = Repeat::Continuous;
   s.displayOrder = 2;
   s.messageCount = static_cast<int16_t>(names.size());
-  s.delaySeconds = static_cast<int16_t>(delaySeconds);
+  s.delayMinutes = static_cast<int16_t>(delaySeconds / 60);
+  s.delaySeconds = static_cast<int16_t>(delaySeconds % 60);
   s.intermissionType = static_cast<int16_t>(intermission);
   ShowList list(1);
   list.insert(list.end(), names.begin(), names.end());
@@ -123,7 +124,7 @@ TEST(SignMode, AShowOfNothingPlayableIsBlackAndTriedAgainEveryTenSeconds) {
   SignFolder f;
   f.writeFile("fileconf.dat", ShowText({"GONE"}));
   SimResult r = f.sign("wait:3000 raw:" + f.capture("black") + " copy:" + f.path("A.MES") + "=" + f.path("GONE.MES") +
-                       " wait:9000 raw:" + f.capture("playing") + " stop");
+                       " wait:9000 raw:" + f.capture("playing") + " wait:3000 stop");
   EXPECT_EQ(f.bandColour("black"), 0);
   EXPECT_EQ(f.bandColour("playing"), 1);
   // Said once when it begins and once when it is over.
@@ -164,6 +165,17 @@ TEST(SignMode, AFileThatCannotBeReadIsNotTakenForMissing) {
   EXPECT_EQ(off.bandColour("off"), 0);
   EXPECT_TRUE(off.captured("status").starts_with("state: off\n")) << off.captured("status");
   EXPECT_EQ(r.stderrText, "glowtype: cannot read schedule.txt: permission denied; the schedule in force stays\n");
+}
+
+// A changed show is taken within a minute even in a long intermission.
+TEST(SignMode, AChangedShowEndsALongIntermissionWithinAMinute) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}, 999 * 60, 1));  // 999 minutes of black after A
+  f.spare_.writeFile("other", ShowText({"C"}));
+  SimResult r = f.sign("wait:5000 raw:" + f.capture("intermission") + " copy:" + f.capture("other") + "=" +
+                       f.path("fileconf.dat") + " wait:60000 raw:" + f.capture("new") + " stop");
+  EXPECT_EQ(f.bandColour("intermission"), 0);
+  EXPECT_EQ(f.bandColour("new"), 3);
 }
 
 TEST(SignMode, ACountedShowThatIsOverBeginsAgain) {
@@ -323,17 +335,52 @@ TEST(SignMode, AScheduleOrShowLargerThanItsFormatAllowsIsNotRead) {
   }
 }
 
-TEST(SignMode, ADiskErrorShowsItsMessageForTenSecondsThenTheShowAgain) {
+// A damaged data file found only as a message or an intermission plays (a
+// cut font in the sign's folder, found before the shipped one; a cut
+// picture) passes over that message or intermission, said once; the show
+// goes on with the next, and each comes back once the file is mended.
+TEST(SignMode, ADamagedDataFilePassesOverWhatNeedsIt) {
+  SignFolder f;
+  WriteShowMessage(f.dir(), "B", 2, 3, 2);  // in font 2, century.FFF
+  const std::string data = std::string(GLOWTYPE_SOURCE_DIR) + "/data/";
+  auto cut = [&](const std::string& file) {
+    std::ifstream in(data + file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    f.writeFile(file, bytes.str().substr(0, bytes.str().size() / 2));
+  };
+  cut("century.FFF");
+  cut("vgaintro.png");
+  f.writeFile("fileconf.dat", ShowText({"A", "B", "C"}, 1, 9));  // the picture for a second between
+  SimResult r = f.sign("wait:4500 raw:" + f.capture("c") + " wait:30000 copy:" + data + "century.FFF=" +
+                       f.path("century.FFF") + " copy:" + data + "vgaintro.png=" + f.path("vgaintro.png") +
+                       " wait:20000 stop");
+  EXPECT_EQ(f.bandColour("c"), 3);  // A, then C at once
+  EXPECT_EQ(r.stderrText,
+            "glowtype: skipping the intermission: vgaintro.png: damaged PNG picture\n"
+            "glowtype: skipping message B: BSAVE image shorter than its length\n"
+            "glowtype: the intermission plays again\n"
+            "glowtype: B.MES plays again\n");
+  EXPECT_EQ(r.stderrText.find("disk error"), std::string::npos) << r.stderrText;
+}
+
+// A disk error outside the show (Step 6 after a key, without its font)
+// shows its message for 10 seconds, then the show again.
+TEST(SignMode, ADiskErrorOutsideTheShowShowsItsMessageForTenSecondsThenTheShowAgain) {
   SignFolder f;
   f.writeFile("fileconf.dat", ShowText({"A"}));
-  // Without the data folder the stroke font is missing until it is copied in.
-  SimResult r = f.sign("wait:2000 text:" + f.capture("error") + " copy:" + std::string(GLOWTYPE_SOURCE_DIR) +
-                           "/data/couriern.FFF=" + f.path("couriern.FFF") + " wait:10000 raw:" + f.capture("again") +
-                           " stop",
+  std::ifstream font(std::string(GLOWTYPE_SOURCE_DIR) + "/data/couriern.FFF", std::ios::binary);
+  std::stringstream bytes;
+  bytes << font.rdbuf();
+  f.writeFile("couriern.FFF", bytes.str());
+  // Without the data folder the interface font of Step 6 is missing.
+  SimResult r = f.sign("wait:1000 Space wait:1000 text:" + f.capture("error") + " wait:11000 raw:" +
+                           f.capture("again") + " wait:1000 stop",
                        {"--data", "none"});
   EXPECT_NE(f.captured("error").find("There has been a disk error."), std::string::npos) << f.captured("error");
   EXPECT_EQ(f.bandColour("again"), 1);
   EXPECT_NE(r.stderrText.find("the show starts again in 10 seconds"), std::string::npos) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("glowtype: the show plays again\n"), std::string::npos) << r.stderrText;
 }
 
 }  // namespace
