@@ -7,6 +7,8 @@
 // part of it: it outlives every restart.
 #pragma once
 
+#include <functional>
+
 #include "frame/activity.h"
 #include "frame/interface_font.h"
 #include "message/edit_state.h"
@@ -23,6 +25,10 @@ struct Glowtype : PlayerState, ShowState, EditState, Activity {
 
   int menuChoice = 1;
   InterfaceFont interfaceFont;
+  // How the show steps start a show (Enter on Step 6, F10 on Step 1).
+  // Empty: the menu program's show. Sign mode starts its own show, with
+  // its schedule, its files looked at again and its status.
+  std::function<void()> startShow;
 
   // The narrow states by name, for handing one to a screen.
   PlayerState& playerState() { return *this; }

@@ -25,7 +25,8 @@ void RunShowSteps(Glowtype& g, ShowStep first) {
       case ShowStep::Step5: step = RunStep5(g.m, g.interfaceFont, g.show); break;
       case ShowStep::Step6: step = RunStep6(g.m, g.interfaceFont, g.showState()); break;
       case ShowStep::Run:
-        RunShow(g);
+        if (g.startShow) g.startShow();
+        else RunShow(g);
         step = ShowStep::Step6;
         break;
     }
