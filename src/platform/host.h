@@ -77,6 +77,11 @@ class Host {
   virtual uint32_t randomSeed() = 0;
 
   virtual Screen& screen() = 0;
+
+  // What the program is doing, in one line, for whoever runs it (the SDL
+  // host tells a service manager: systemctl status shows it). Here:
+  // nothing.
+  virtual void reportStatus(const std::string& line) { (void)line; }
 };
 
 }  // namespace glowtype

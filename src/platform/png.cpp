@@ -57,6 +57,32 @@ std::string EncodePngRgb(const std::vector<uint8_t>& rgb, int width, int height)
   return out;
 }
 
+std::string EncodeScreenPng(const Screen& screen) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 16;
+  uint8_t colormap[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    colormap[i * 3] = Dac8(screen.dac[i].red);
+    colormap[i * 3 + 1] = Dac8(screen.dac[i].green);
+    colormap[i * 3 + 2] = Dac8(screen.dac[i].blue);
+  }
+  std::vector<uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
+  for (uint8_t& i : indices) i &= 15;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, indices.data(), 0, colormap))
+    throw DiskError("cannot make a PNG");
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, indices.data(), 0, colormap))
+    throw DiskError("cannot make a PNG");
+  out.resize(size);
+  return out;
+}
+
 void WritePng(const Screen& screen, const std::string& path) {
   std::vector<uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
   WritePngIndices(indices, kScreenWidth, kScreenHeight, screen.dac, path);

@@ -19,6 +19,10 @@ void WritePng(const Screen& screen, const std::string& path);
 void WritePngIndices(const std::vector<uint8_t>& indices, int width, int height, const Palette& palette,
                      const std::string& path);
 
+// The screen as it is, as an indexed PNG in memory: 640x480 colour
+// indices and the 16 DAC colours as its palette (a few KB for a sign).
+std::string EncodeScreenPng(const Screen& screen);
+
 // An 8-bit RGB PNG in memory of width x height pixels given as RGB triples.
 std::string EncodePngRgb(const std::vector<uint8_t>& rgb, int width, int height);
 

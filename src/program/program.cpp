@@ -6,6 +6,7 @@
 // trap.
 #include "program/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -52,6 +53,7 @@ std::optional<int> UpToMenuChoice(Glowtype& g, bool setupOnly) {
         return 0;
       }
       ConfigurationCheck(m);
+      g.place = Place::Menu;
       TitleMenu(g);
       return std::nullopt;
     } catch (const DiskError&) {
@@ -62,6 +64,7 @@ std::optional<int> UpToMenuChoice(Glowtype& g, bool setupOnly) {
       // program in RunProgram. (The config.dat that failed needs no
       // closing: every file is read whole and closed inside the files
       // module.)
+      g.place = Place::Setup;
       SetupScreenRetrying(m);
       resumeAtCheck = true;
     }
@@ -80,6 +83,8 @@ std::optional<int> DispatchMenuChoice(Glowtype& g) {
   }
   LoadInterfaceFont(g.m.files, g.interfaceFont);
   FillBox(m, 0, 0, 639, 479, 0);
+  constexpr Place kPlaces[] = {Place::ShowSteps, Place::Picker, Place::Editor};
+  g.place = kPlaces[std::clamp(g.menuChoice, 1, 3) - 1];
   switch (g.menuChoice) {
     case 1:
       ShowMessages(g);
@@ -108,7 +113,10 @@ std::optional<int> RunMenuChoice(Glowtype& g) {
 // Step 6 of that show (or the main menu when the screen was black), from
 // where the menu program's screens all work.
 void SignShowThenSteps(Glowtype& g, SignSession& session) {
-  if (RunSignShow(g, session) == SignShowEnd::StoppedOnBlank) throw ReturnToMainMenu{};
+  const SignShowEnd end = RunSignShow(g, session);
+  g.place = end == SignShowEnd::StoppedOnBlank ? Place::Menu : Place::ShowSteps;
+  SetSignStatus(g.m, session.report, SignStatus{SignState::StoppedByKey, session.showFile, "", {}, {}, g.place});
+  if (end == SignShowEnd::StoppedOnBlank) throw ReturnToMainMenu{};
   g.menuChoice = 1;
   LoadInterfaceFont(g.m.files, g.interfaceFont);
   RunShowSteps(g, ShowStep::Step6);
@@ -124,9 +132,15 @@ int RunSign(Machine& outer, const SignOptions& options) {
   Machine m(watch, outer.files);
   m.random = outer.random;
   SignSession session;
+  // The status and the screen picture are kept true from every screen.
+  const Activity* activity = nullptr;
+  watch.onTick([&](double now) { SignTick(m, session.report, activity, now); });
   bool showFirst = true;
   for (;;) {
     auto g = std::make_unique<Glowtype>(m);
+    activity = g.get();
+    // A show started from the steps is the sign's own.
+    g->startShow = [] { throw ResumeShow{}; };
     // The watch stays quiet while the show plays (g->showPlaying).
     watch.watch(g.get());
     try {

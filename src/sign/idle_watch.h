@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "frame/activity.h"
@@ -28,9 +29,21 @@ class IdleWatchHost : public Host {
     since_ = -1;
   }
 
+  // Called with timer() about once a second from the program's polls,
+  // waits and holds, whatever screen is up: the sign keeps its status and
+  // its screen picture true from there.
+  void onTick(std::function<void(double now)> tick) { tick_ = std::move(tick); }
+
   std::string pollKey() override;
-  void waitDisplayCycles(int64_t cycles) override { inner_.waitDisplayCycles(cycles); }
-  void waitVerticalRetrace() override { inner_.waitVerticalRetrace(); }
+  void reportStatus(const std::string& line) override { inner_.reportStatus(line); }
+  void waitDisplayCycles(int64_t cycles) override {
+    inner_.waitDisplayCycles(cycles);
+    countCall();
+  }
+  void waitVerticalRetrace() override {
+    inner_.waitVerticalRetrace();
+    countCall();
+  }
   double timer() override { return inner_.timer(); }
   std::string keyWithin(double start, double seconds) override;
   LocalTime localTime() override { return inner_.localTime(); }
@@ -44,8 +57,17 @@ class IdleWatchHost : public Host {
   // for a key polls far more often than the resume needs.
   static constexpr int kPollsPerLook = 64;
 
+  // Every kPollsPerLook calls, the clock is read for the tick.
+  void countCall();
+  // The tick, when a second has passed since the last one.
+  void tickAt(double now);
+
   Host& inner_;
   double limitSeconds_;
+  std::function<void(double now)> tick_;
+  double lastTick_ = -1;
+  bool ticking_ = false;
+  int calls_ = 0;
   const Activity* watched_ = nullptr;
   double since_ = -1;  // timer() when the quiet began; -1: not yet looked
   int polls_ = 0;

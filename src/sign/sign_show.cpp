@@ -81,16 +81,7 @@ std::string Reason(const DiskError& error, const std::string& file) {
 }
 
 void SetStatus(Glowtype& g, SignSession& s, SignState state, const std::string& show, const std::string& message) {
-  if (state != SignState::Playing && s.status && s.status->state == state && s.status->show == show) return;
-  SignStatus status{state, show, message, g.m.host.localTime()};
-  try {
-    WriteSignStatus(g.m.files, status);
-    Resolved(s, "status", "status.txt is written again");
-  } catch (const DiskError& error) {
-    // The status is for people looking on; the sign plays on without it.
-    Report(s, "status", std::string("cannot write status.txt: ") + error.what());
-  }
-  s.status = status;
+  SetSignStatus(g.m, s.report, SignStatus{state, show, message, {}});
 }
 
 // The screen black for the given time. False when a key came.
@@ -304,6 +295,7 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
 
 void SignDiskErrorHandler(Machine& m, SignSession& s, const std::string& what) {
   Report(s, "disk", "disk error (" + what + "); the show starts again in 10 seconds");
+  SetSignStatus(m, s.report, SignStatus{SignState::DiskError, s.showFile, "", {}});
   DrawDiskErrorScreen(m);
   HoldUnlessKey(m, kDiskErrorSeconds, [](const std::string& key) { return KeyChar(key) == kEnter; });
 }

@@ -17,7 +17,7 @@
 #include "frame/state.h"
 #include "show/show_settings.h"
 #include "sign/schedule.h"
-#include "sign/status_file.h"
+#include "sign/sign_status.h"
 
 namespace glowtype {
 
@@ -38,7 +38,7 @@ struct SignSession {
   // Messages that failed while they played (a damaged font): upper-case
   // name -> timer() then. Passed over until they are tried again.
   std::map<std::string, double> failedInPlay;
-  std::optional<SignStatus> status;             // as last written
+  SignReport report;                            // status.txt and screen.png
 };
 
 enum class SignShowEnd {

@@ -6,21 +6,56 @@
 
 namespace glowtype {
 
+namespace {
+
+std::string FormatTime(const LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.secondOfDay / 3600,
+                t.secondOfDay / 60 % 60, t.secondOfDay % 60);
+  return text;
+}
+
+}  // namespace
+
+bool SameState(const SignStatus& a, const SignStatus& b) {
+  return a.state == b.state && a.show == b.show && a.message == b.message &&
+         (a.state != SignState::StoppedByKey || a.screen == b.screen);
+}
+
 const char* SignStateName(SignState state) {
   switch (state) {
     case SignState::Playing: return "playing";
     case SignState::Off: return "off";
+    case SignState::StoppedByKey: return "stopped by a key";
+    case SignState::DiskError: return "disk error";
     case SignState::WaitingForFiles: break;
   }
   return "waiting for files";
 }
 
+const char* PlaceName(Place place) {
+  switch (place) {
+    case Place::Editor: return "editor";
+    case Place::ShowSteps: return "show steps";
+    case Place::Picker: return "picker";
+    case Place::Setup: return "setup";
+    case Place::Menu: break;
+  }
+  return "menu";
+}
+
+std::string SignStatusLine(const SignStatus& s) {
+  std::string line = SignStateName(s.state);
+  if (s.state == SignState::StoppedByKey) return line + " (" + PlaceName(s.screen) + ")";
+  if (s.state == SignState::Playing && !s.message.empty()) line += " " + s.message;
+  if (!s.show.empty()) line += " (" + s.show + ")";
+  return line;
+}
+
 std::string FormatSignStatus(const SignStatus& s) {
-  const char* state = SignStateName(s.state);
-  char since[32];
-  std::snprintf(since, sizeof since, "%04d-%02d-%02dT%02d:%02d:%02d", s.since.year, s.since.month, s.since.day,
-                s.since.secondOfDay / 3600, s.since.secondOfDay / 60 % 60, s.since.secondOfDay % 60);
-  return std::string("state: ") + state + "\nshow: " + s.show + "\nmessage: " + s.message + "\nsince: " + since + "\n";
+  return std::string("state: ") + SignStateName(s.state) + "\nshow: " + s.show + "\nmessage: " + s.message +
+         "\nsince: " + FormatTime(s.since) + "\nupdated: " + FormatTime(s.updated) +
+         "\nscreen: " + (s.state == SignState::StoppedByKey ? PlaceName(s.screen) : "") + "\n";
 }
 
 std::map<std::string, std::string> ParseSignStatus(std::string_view text) {

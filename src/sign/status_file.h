@@ -1,15 +1,20 @@
 // status.txt: what the sign shows, for whoever looks after it (the web
-// page reads it). Four "key: value" lines with LF ends, in this order:
-//   state: playing | off | waiting for files
+// page reads it). Six "key: value" lines with LF ends, in this order:
+//   state: playing | off | waiting for files | stopped by a key | disk error
 //   show: the show file in force (empty when none)
 //   message: the bare message name (empty unless playing)
 //   since: local time the state or message started, YYYY-MM-DDTHH:MM:SS
+//   updated: local time the file was written; the sign writes it again at
+//           least once a minute, so an old one means a sign that is gone
+//   screen: editor | menu | show steps | picker | setup where a key has
+//           left the sign (empty unless "stopped by a key")
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "frame/activity.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -17,20 +22,30 @@ namespace glowtype {
 
 inline constexpr const char* kStatusFile = "status.txt";
 
-enum class SignState { Playing, Off, WaitingForFiles };
+enum class SignState { Playing, Off, WaitingForFiles, StoppedByKey, DiskError };
 
 struct SignStatus {
   SignState state = SignState::Off;
   std::string show;
   std::string message;
   LocalTime since;
+  LocalTime updated;
+  Place screen = Place::Menu;  // StoppedByKey only
   friend bool operator==(const SignStatus&, const SignStatus&) = default;
 };
 
 // The keys of status.txt, in the order FormatSignStatus writes them.
-inline constexpr const char* kSignStatusKeys[] = {"state", "show", "message", "since"};
+inline constexpr const char* kSignStatusKeys[] = {"state", "show", "message", "since", "updated", "screen"};
+
+// The same state, show, message and (when stopped) screen: the times aside.
+bool SameState(const SignStatus& a, const SignStatus& b);
 
 const char* SignStateName(SignState state);
+// The word of status.txt for a screen.
+const char* PlaceName(Place place);
+// The state in one line, for the service manager: "playing HELLO
+// (fileconf.dat)", "stopped by a key (editor)", "off".
+std::string SignStatusLine(const SignStatus& status);
 std::string FormatSignStatus(const SignStatus& status);
 // The "key: value" lines of a status.txt by key (the last line of a key
 // wins), blanks around both trimmed, CR before LF dropped; a line without

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -114,6 +115,50 @@ TEST(SignOnSdl, TellsSystemdReadyAfterTheFirstFrameThenWatchdogOnceASecond) {
   }
   close(sock);
   fs::remove(path);
+}
+
+// systemctl status shows what the sign shows: STATUS= with the line of
+// status.txt's state.
+TEST(SignOnSdl, TellsSystemdWhatItShows) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path dir = fs::temp_directory_path() / ("glowtype-sdl-status-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  WriteShowMessage(dir.string(), "A", 1, 5);
+  ShowSettings s{.repeatMode = Repeat::Continuous, .displayOrder = 2, .messageCount = 1};
+  std::ofstream(dir / "fileconf.dat") << FormatQuickShow(s, {"", "A"});
+  const std::string path = (dir / "notify").string();
+  const int sock = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  {
+    SdlHost host(SdlHostOptions{.open_audio = false});
+    Files files(dir.string(), GLOWTYPE_DATA_DIR);
+    Machine machine(host, files);
+    std::thread closer([&dir] {
+      for (int i = 0; i < 100 && !fs::exists(dir / "status.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    EXPECT_THROW(RunProgram(machine, "", SignOptions{.on = true}), HostShutdown);
+    closer.join();
+  }
+  unsetenv("NOTIFY_SOCKET");
+  std::vector<std::string> words;
+  char buf[256];
+  for (ssize_t n; (n = recv(sock, buf, sizeof buf, 0)) > 0;) words.emplace_back(buf, static_cast<size_t>(n));
+  close(sock);
+  EXPECT_NE(std::find(words.begin(), words.end(), "STATUS=playing A (fileconf.dat)"), words.end())
+      << (words.empty() ? "nothing" : words.back());
+  fs::remove_all(dir);
 }
 
 }  // namespace

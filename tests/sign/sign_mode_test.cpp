@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "scenarios/show_fixture.h"
+#include "platform/png.h"
 #include "show/quickshow_file.h"
 #include "sign/schedule.h"
+#include "sign/status_file.h"
 #include "support/sim_run.h"
 
 namespace glowtype {
@@ -73,7 +75,10 @@ TEST(SignMode, PlaysTheSavedShowAtOnceAndSaysSoInStatus) {
   const std::string status = f.readFile("status.txt");
   EXPECT_TRUE(status.starts_with("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:0"))
       << status;
-  EXPECT_EQ(status.size(), std::string("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:03\n").size());
+  EXPECT_EQ(status.size(), std::string("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:03\n"
+                                       "updated: 2024-01-04T10:15:03\nscreen: \n").size());
+  const auto fields = ParseSignStatus(status);
+  EXPECT_EQ(fields.at("updated"), fields.at("since"));
   EXPECT_EQ(r.stderrText, "");
 }
 
@@ -207,6 +212,22 @@ TEST(SignMode, AKeyGivesStepSixAndTheQuietBringsTheShowBack) {
   }
 }
 
+// Enter on Step 6 (and F10 on Step 1) starts the sign's own show: a new
+// fileconf.dat is taken, as status.txt says.
+TEST(SignMode, AShowStartedFromTheStepsIsTheSignsOwn) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}));
+  f.spare_.writeFile("other", ShowText({"C"}));
+  for (const std::string keys : {"Space wait:1000 Enter", "Space wait:1000 Esc wait:1000 Enter wait:1000 F10"}) {
+    f.writeFile("fileconf.dat", ShowText({"A"}));
+    SimResult r = f.sign("wait:1000 " + keys + " wait:2000 copy:" + f.capture("other") + "=" + f.path("fileconf.dat") +
+                         " wait:8000 raw:" + f.capture("after") + " stop");
+    EXPECT_EQ(f.bandColour("after"), 3) << keys << "\n" << r.screen();
+    EXPECT_TRUE(f.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: C\n"))
+        << keys << "\n" << f.readFile("status.txt");
+  }
+}
+
 TEST(SignMode, TheEditorNeverGivesWayToTheShow) {
   SignFolder f;
   f.writeFile("fileconf.dat", ShowText({"A", "B"}));
@@ -215,9 +236,73 @@ TEST(SignMode, TheEditorNeverGivesWayToTheShow) {
   SimResult r = f.sign("wait:1000 Space wait:500 Esc wait:1000 Down Enter wait:500 Enter wait:2000 text:" +
                            f.capture("editor") + " wait:180000 stop",
                        {}, {"--resume-after", "1"});
-  const std::string status = f.readFile("status.txt");
   EXPECT_EQ(r.screen(), f.captured("editor"));
-  EXPECT_TRUE(status.starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n")) << status;
+  // What status.txt says is true, and it was written within the last
+  // minute of the run (12:00:00 to 12:03:05).
+  const auto fields = ParseSignStatus(f.readFile("status.txt"));
+  EXPECT_EQ(fields.at("state"), "stopped by a key");
+  EXPECT_EQ(fields.at("screen"), "editor");
+  EXPECT_EQ(fields.at("show"), "fileconf.dat");
+  EXPECT_GE(fields.at("updated"), "2024-01-01T12:02:05");
+  EXPECT_EQ(fields.at("since").substr(0, 17), "2024-01-01T12:00:");
+}
+
+// status.txt says where a key has left the sign, screen by screen, within
+// a second, and is written again at least once a minute while nothing
+// changes (here black, off-hours, for five minutes).
+TEST(SignMode, TheStatusIsTrueOnEveryScreenAndNeverOld) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}));
+  auto status = [&](const std::string& name, int ms) {
+    return " wait:" + std::to_string(ms) + " copy:" + f.path("status.txt") + "=" + f.capture(name);
+  };
+  SimResult r = f.sign("wait:1000 Space" + status("steps", 1500) + " Esc" + status("menu", 1500) + " Down Enter" +
+                       status("picker", 1500) + " Enter" + status("editor", 1500) + " stop");
+  const std::vector<std::pair<std::string, std::string>> screens = {
+      {"steps", "show steps"}, {"menu", "menu"}, {"picker", "picker"}, {"editor", "editor"}};
+  for (const auto& [capture, screen] : screens) {
+    const auto fields = ParseSignStatus(f.captured(capture));
+    EXPECT_EQ(fields.at("state"), "stopped by a key") << capture;
+    EXPECT_EQ(fields.at("screen"), screen) << capture;
+  }
+
+  SignFolder off;
+  off.writeFile("fileconf.dat", ShowText({"A"}));
+  off.writeFile("schedule.txt", "* 08:00 09:00 fileconf.dat\n");
+  std::string keys;
+  for (int minute = 1; minute <= 5; ++minute) keys += " wait:60000 copy:" + off.path("status.txt") + "=" + off.capture(std::to_string(minute));
+  off.sign(keys + " stop");
+  std::string last;
+  for (int minute = 1; minute <= 5; ++minute) {
+    const auto fields = ParseSignStatus(off.captured(std::to_string(minute)));
+    EXPECT_EQ(fields.at("state"), "off");
+    EXPECT_EQ(fields.at("since"), "2024-01-01T12:00:00");
+    EXPECT_GT(fields.at("updated"), last) << minute;  // a new time each minute
+    last = fields.at("updated");
+  }
+}
+
+// screen.png is the screen as it is: taken as a message starts (at most
+// once a minute by itself) and within a second of a request.
+TEST(SignMode, TheScreenPictureIsTakenByItselfAndOnRequest) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A", "B"}));
+  f.spare_.writeFile("request", "");
+  // A from 0 s, B from about 2.5 s.
+  SimResult r = f.sign("wait:2000 copy:" + f.path("screen.png") + "=" + f.capture("a.png") + " wait:1500 copy:" +
+                       f.path("screen.png") + "=" + f.capture("still-a.png") + " copy:" + f.capture("request") + "=" +
+                       f.path("screen.request") + " wait:1000 raw:" + f.capture("b") + " stop");
+  auto band = [&](const std::string& png) {
+    const RgbImage image = DecodePng(f.captured(png));
+    const size_t at = (20 * 640 + 5) * 3;
+    return image.rgb.size() > at ? (image.rgb[at] << 16 | image.rgb[at + 1] << 8 | image.rgb[at + 2]) : -1;
+  };
+  EXPECT_EQ(band("a.png"), 0x0000AA);       // A: blue
+  EXPECT_EQ(band("still-a.png"), 0x0000AA); // B began, but a minute has not passed
+  EXPECT_EQ(f.bandColour("b"), 2);
+  EXPECT_EQ(DecodePng(f.readFile("screen.png")).rgb[(20 * 640 + 5) * 3 + 1], 0xAA);  // B: green, on request
+  EXPECT_FALSE(f.exists("screen.request"));
+  EXPECT_LT(f.readFile("screen.png").size(), 16000u);
 }
 
 TEST(SignMode, TheScheduleSwitchesShowsAtItsBoundariesAndIsBlackOutside) {
@@ -374,10 +459,12 @@ TEST(SignMode, ADiskErrorOutsideTheShowShowsItsMessageForTenSecondsThenTheShowAg
   bytes << font.rdbuf();
   f.writeFile("couriern.FFF", bytes.str());
   // Without the data folder the interface font of Step 6 is missing.
-  SimResult r = f.sign("wait:1000 Space wait:1000 text:" + f.capture("error") + " wait:11000 raw:" +
+  SimResult r = f.sign("wait:1000 Space wait:1000 text:" + f.capture("error") + " copy:" + f.path("status.txt") + "=" +
+                           f.capture("error-status") + " wait:11000 raw:" +
                            f.capture("again") + " wait:1000 stop",
                        {"--data", "none"});
   EXPECT_NE(f.captured("error").find("There has been a disk error."), std::string::npos) << f.captured("error");
+  EXPECT_EQ(ParseSignStatus(f.captured("error-status")).at("state"), "disk error");
   EXPECT_EQ(f.bandColour("again"), 1);
   EXPECT_NE(r.stderrText.find("the show starts again in 10 seconds"), std::string::npos) << r.stderrText;
   EXPECT_NE(r.stderrText.find("glowtype: the show plays again\n"), std::string::npos) << r.stderrText;

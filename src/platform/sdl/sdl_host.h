@@ -60,6 +60,7 @@ class SdlHost : public Host {
   void tone(double freq_hz, double seconds) override;
   void chargeDrawing(int64_t nanoseconds) override;
   uint32_t randomSeed() override;
+  void reportStatus(const std::string& line) override { notifier_.status(line); }
   Screen& screen() override { return screen_; }
 
   // What the window shows now, 640x480 ARGB pixels (for tests).

@@ -25,4 +25,10 @@ void ServiceNotifier::alive(int64_t wall_ns) {
   sd_notify(0, "WATCHDOG=1");
 }
 
+void ServiceNotifier::status(const std::string& line) {
+  if (!enabled_ || line == status_) return;
+  status_ = line;
+  sd_notifyf(0, "STATUS=%s", line.c_str());
+}
+
 }  // namespace glowtype

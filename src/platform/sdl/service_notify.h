@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace glowtype {
 
@@ -19,11 +20,14 @@ class ServiceNotifier {
   void frameShown(int64_t wall_ns);
   // The host is being called: the program is alive.
   void alive(int64_t wall_ns);
+  // STATUS=line, when it is another than the last one sent.
+  void status(const std::string& line);
 
  private:
   bool enabled_ = false;
   bool ready_ = false;
   int64_t last_watchdog_ns_ = 0;
+  std::string status_;
 };
 
 }  // namespace glowtype
