@@ -101,14 +101,17 @@ run: build
 	@if [ ! -d run ]; then mkdir run && echo "Made ./run, the folder Glowtype keeps its files in"; fi
 	cd run && $(GLOWTYPE)
 
-# Each timing row's label gives its figure beside its goal. The key wait is
-# measured again under Xvfb when xvfb-run is installed (package xvfb), as
-# its goal under X differs from the one under SDL's dummy driver.
+# Each timing row's label gives its figure beside its goal. The key wait and
+# the black sign's wake-ups are measured again under Xvfb when xvfb-run is
+# installed (package xvfb), as their goals under X differ from those under
+# SDL's dummy driver; so is the Twister at 1920x1080 on each way of drawing.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 	@if command -v xvfb-run >/dev/null; then \
 	  echo "== $(BUILD)/bench/bench_sdl_idle under Xvfb"; \
 	  SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/bench_sdl_idle || exit 1; \
+	  echo "== $(BUILD)/bench/bench_sdl_fullscreen_cpu under Xvfb (Mesa's software OpenGL)"; \
+	  SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bench/bench_sdl_fullscreen_cpu || exit 1; \
 	else echo "(xvfb-run is not installed: the key wait under X is not measured)"; fi
 
 # Regenerates data/ from the packages' fonts with the generators in tools/.

@@ -63,12 +63,14 @@ void BM_TwisterAt1920x1080(benchmark::State& state) {
   const auto choice = static_cast<glowtype::RendererChoice>(state.range(0));
   double cpu = 0, wall = 0, frames = 0;
   bool processor = false;
+  std::string driver = "?";
   int threads = 0;
   double resident = 0;
   for (auto _ : state) {
     glowtype::SdlHost host(
         glowtype::SdlHostOptions{.open_audio = false, .scaling = glowtype::Scaling::Sharp, .renderer = choice});
     processor = host.onProcessor();
+    if (SDL_GetCurrentVideoDriver()) driver = SDL_GetCurrentVideoDriver();
     // The dummy display is 1024x768: a window of the full screen's size
     // gives the same output.
     SDL_SetWindowSize(SDL_GetWindowFromID(1), 1920, 1080);
@@ -95,8 +97,7 @@ void BM_TwisterAt1920x1080(benchmark::State& state) {
   state.counters["resident_mb"] = resident;
   const char* names[] = {"auto", "gpu", "cpu"};
   state.SetLabel(std::string("--renderer ") + names[state.range(0)] + ": " +
-                 (processor ? "on the processor" : "SDL's renderer") + " (" +
-                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ")");
+                 (processor ? "on the processor" : "SDL's renderer") + " (" + driver + ")");
 }
 BENCHMARK(BM_TwisterAt1920x1080)
     ->Arg(static_cast<int>(glowtype::RendererChoice::Auto))

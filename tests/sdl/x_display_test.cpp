@@ -81,9 +81,24 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
+// Waits for the process to end. One still there after 30 s fails the test
+// rather than hanging it: its threads' stacks go to stderr (where gdb is
+// installed) and it is killed.
 int Wait(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() > until) {
+      ADD_FAILURE() << "process " << pid << " did not end";
+      if (OnPath("gdb"))
+        std::system(("gdb -p " + std::to_string(pid) + " -batch -ex 'thread apply all bt' >&2").c_str());
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -383,6 +398,15 @@ TEST(SoftwareRenderer, XWithoutAGraphicsCardTakesTheProcessorPath) {
     glRenderer = !gpu.onProcessor();
   }
   if (!glRenderer) GTEST_SKIP() << "no OpenGL on this X server";
+  // As on a machine with a render node whose OpenGL is still the software
+  // one (a GPU without its driver): the renderer is made and looked at.
+  const fs::path dev = x.folder() / "dev";
+  fs::create_directories(dev / "dri");
+  std::ofstream(dev / "dri" / "renderD128");
+  {
+    SdlHost probed(SdlHostOptions{.open_audio = false, .device_dir = dev.string()});
+    EXPECT_TRUE(probed.onProcessor());
+  }
   SdlHost automatic(SdlHostOptions{.open_audio = false});
   EXPECT_TRUE(automatic.onProcessor());
   // The processor path shows the picture as the renderer does.
@@ -437,6 +461,22 @@ TEST(MatchboxWindowManager, AltEnterLeavesThePictureFittedToTheWholeScreen) {
     EXPECT_EQ(host.pictureRect(), whole) << "after Alt+Enter " << press << ", full screen " << fullscreen;
   }
  }
+}
+
+TEST(SoftwareRenderer, AGraphicsDeviceIsARenderNodeOrNvidias) {
+  const fs::path dev = fs::temp_directory_path() / ("glowtype-dev-" + std::to_string(getpid()));
+  fs::remove_all(dev);
+  fs::create_directories(dev / "dri");
+  EXPECT_FALSE(MayHaveGpu(dev.string()));
+  std::ofstream(dev / "dri" / "card0");  // a display only (simpledrm)
+  EXPECT_FALSE(MayHaveGpu(dev.string()));
+  std::ofstream(dev / "dri" / "renderD128");
+  EXPECT_TRUE(MayHaveGpu(dev.string()));
+  fs::remove(dev / "dri" / "renderD128");
+  std::ofstream(dev / "nvidiactl");
+  EXPECT_TRUE(MayHaveGpu(dev.string()));
+  fs::remove_all(dev);
+  EXPECT_FALSE(MayHaveGpu(dev.string()));
 }
 
 TEST(SoftwareRenderer, NamesOfRenderersThatDrawOnTheProcessor) {

@@ -41,10 +41,13 @@ SDL_Renderer* ProbeRenderer(SDL_Window* window) {
 
 }  // namespace
 
-Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation, RendererChoice choice)
+Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation, RendererChoice choice,
+                     const std::string& dev_dir)
     : window_(window), scaling_(scaling), rotation_(rotation) {
   std::string why = "--renderer cpu";
-  if (choice == RendererChoice::Auto) {
+  if (choice == RendererChoice::Auto && !MayHaveGpu(dev_dir)) {
+    why = "no graphics device in " + dev_dir + "/dri";
+  } else if (choice == RendererChoice::Auto) {
     renderer_ = ProbeRenderer(window_);
     why = "no graphics card renderer";
   } else if (choice == RendererChoice::Gpu) {

@@ -23,7 +23,9 @@ class Presenter {
  public:
   // Makes the renderer (with vsync where the display has it) or takes the
   // window's pixels, as chosen; ok() tells whether it could.
-  Presenter(SDL_Window* window, Scaling scaling, int rotation, RendererChoice choice = RendererChoice::Auto);
+  // dev_dir: where the automatic choice looks for a graphics device.
+  Presenter(SDL_Window* window, Scaling scaling, int rotation, RendererChoice choice = RendererChoice::Auto,
+            const std::string& dev_dir = "/dev");
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;

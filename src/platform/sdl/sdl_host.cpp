@@ -100,7 +100,8 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(options), frame_(kScreenPixe
   window_h_ = kScreenHeight * factor;
   if (window_) {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-    presenter_ = std::make_unique<Presenter>(window_, options_.scaling, options_.rotation, options_.renderer);
+    presenter_ =
+        std::make_unique<Presenter>(window_, options_.scaling, options_.rotation, options_.renderer, options_.device_dir);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       gate_ = VsyncGate(1'000'000'000LL / mode.refresh_rate);

@@ -34,6 +34,7 @@ struct SdlHostOptions {
   int display = 0;   // the monitor the window (and a full screen) opens on
   bool hide_cursor = false;  // no mouse cursor, in a window too (a sign)
   RendererChoice renderer = RendererChoice::Auto;
+  std::string device_dir = "/dev";  // where the automatic renderer choice looks for a graphics device
 };
 
 // SDL could not give us a window (no display, no video driver).
