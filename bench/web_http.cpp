@@ -104,6 +104,7 @@ class Connection {
 struct Load {
   double perSecond = 0, p50Ms = 0, p99Ms = 0;
   long failures = 0;
+  int lastFailure = 0;  // the status of the last answer that was not 200 (-1: none came)
 };
 
 // `connections` clients asking the paths in turn for `seconds`.
@@ -111,6 +112,7 @@ Load RunLoad(int port, const std::vector<std::string>& paths, int connections, d
   std::mutex mutex;
   std::vector<double> times;
   std::atomic<long> failures{0};
+  std::atomic<int> lastFailure{0};
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
   std::vector<std::thread> threads;
   for (int c = 0; c < connections; ++c) {
@@ -119,7 +121,10 @@ Load RunLoad(int port, const std::vector<std::string>& paths, int connections, d
       std::vector<double> mine;
       for (size_t i = static_cast<size_t>(c); Clock::now() < end; ++i) {
         const auto t0 = Clock::now();
-        if (conn.ask(Get(port, paths[i % paths.size()])) != 200) ++failures;
+        if (const int status = conn.ask(Get(port, paths[i % paths.size()])); status != 200) {
+          ++failures;
+          lastFailure = status;
+        }
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       }
       std::lock_guard lock(mutex);
@@ -129,6 +134,7 @@ Load RunLoad(int port, const std::vector<std::string>& paths, int connections, d
   for (auto& t : threads) t.join();
   Load load;
   load.failures = failures;
+  load.lastFailure = lastFailure;
   if (times.empty()) return load;
   std::sort(times.begin(), times.end());
   load.perSecond = static_cast<double>(times.size()) / seconds;
@@ -142,6 +148,7 @@ void Report(benchmark::State& state, const Load& load) {
   state.counters["p50_ms"] = load.p50Ms;
   state.counters["p99_ms"] = load.p99Ms;
   state.counters["failures"] = static_cast<double>(load.failures);
+  if (load.failures) state.counters["last_failure_status"] = load.lastFailure;
 }
 
 // range(0): connections; range(1): messages in the folder.
@@ -197,6 +204,14 @@ void BM_MixedLoadMemory(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });
+    // The memory each second: flat once the caches are warm.
+    std::vector<long> rss;
+    std::thread sampler([&] {
+      while (!done) {
+        rss.push_back(sign.web->rssKiB());
+        for (int i = 0; i < 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
     std::vector<std::string> paths = {"/", "/app.js", "/api/messages", "/api/status", "/api/shows"};
     for (int i = 0; i < 300; i += 7) {
       char path[64];
@@ -206,7 +221,12 @@ void BM_MixedLoadMemory(benchmark::State& state) {
     const Load load = RunLoad(port, paths, 16, seconds);
     done = true;
     saver.join();
+    sampler.join();
     Report(state, load);
+    if (!rss.empty()) {
+      state.counters["rss_at_10pct_MiB"] = rss[rss.size() / 10] / 1024.0;
+      state.counters["rss_at_50pct_MiB"] = rss[rss.size() / 2] / 1024.0;
+    }
     state.counters["saves"] = static_cast<double>(saves);
     state.counters["rss_start_MiB"] = before / 1024.0;
     state.counters["rss_end_MiB"] = sign.web->rssKiB() / 1024.0;

@@ -190,7 +190,7 @@ void HttpRequestReader::parseHead() {
   const std::string_view path = target.substr(0, target.find('?'));
   limit_ = bodyLimit_ ? bodyLimit_(method, path) : 0;
   if (!coding.empty()) {
-    if (coding != "chunked") return refuse(501, "the transfer coding " + coding + " is not supported");
+    if (coding != "chunked") return refuse(501, "only the chunked transfer coding is supported");
     if (hasLength) return refuse(400, "the request has both a Content-Length and a Transfer-Encoding");
     chunked_ = true;
   } else if (length > limit_) {

@@ -74,6 +74,7 @@ TEST(HttpTransport, SlowAndIdleClientsDoNotHoldUpThePage) {
   SimFolder folder;
   WebProcess web(folder.dir());
   ASSERT_GT(web.port(), 0) << web.errors();
+  const long rssBefore = web.rssKiB();
   std::vector<std::unique_ptr<RawClient>> held;
   for (int i = 0; i < 300; ++i) held.push_back(std::make_unique<RawClient>(web.port()));
   for (int i = 0; i < 30; ++i) {
@@ -85,8 +86,8 @@ TEST(HttpTransport, SlowAndIdleClientsDoNotHoldUpThePage) {
   EXPECT_EQ(GetPage(web.port(), 2000), 200);
   EXPECT_EQ(UploadWithSession(web.port(), "SAVED", kHelloMessage, 2000), 200);
   EXPECT_EQ(folder.readFile("SAVED.MES"), kHelloMessage);
-  const long rss = web.rssKiB();
-  EXPECT_LT(rss, 64 * 1024) << "330 connections held " << rss << " KiB";
+  const long grown = web.rssKiB() - rssBefore;
+  EXPECT_LT(grown, 16 * 1024) << "330 connections took " << grown << " KiB";
 }
 
 TEST(HttpTransport, ASecondServerOnAPortInUseSaysSoAndEnds) {
