@@ -35,7 +35,7 @@ void BM_ThumbnailOfTenLines(benchmark::State& state) {
   const auto message = TenLines(static_cast<int>(state.range(0)));
   const int lastRow = glowtype::lastNonEmptyRow(*message);
   for (auto _ : state)
-    benchmark::DoNotOptimize(glowtype::MessageThumbnailPng(*message, lastRow, {".", GLOWTYPE_DATA_DIR}));
+    benchmark::DoNotOptimize(glowtype::MessageStillOf(*message, lastRow, {".", GLOWTYPE_DATA_DIR}).png);
 }
 BENCHMARK(BM_ThumbnailOfTenLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 

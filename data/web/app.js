@@ -89,6 +89,8 @@ async function api(method, path, body, kind = 'json') {
     throw new ApiError(res.status, reason, data);
   }
   if (kind === 'blob') return res.blob();
+  // A still picture and what it warns of.
+  if (kind === 'still') return { blob: await res.blob(), warning: res.headers.get('X-Glowtype-Warning') || '' };
   if (kind === 'buffer') return res.arrayBuffer();
   return res.json();
 }
@@ -155,6 +157,28 @@ for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('c
 
 function thumbUrl(m) { return '/api/messages/' + encodeURIComponent(m.name) + '/thumbnail.png?v=' + m.bytes + '-' + Date.now(); }
 
+const WARNINGS = { 'last-lines-cleared': 'the last lines are cleared as soon as they are drawn: add a PAUSE after them' };
+
+// A card's still picture is fetched when the card comes into view, with
+// what the server warns of about it.
+const thumbObserver = 'IntersectionObserver' in window ? new IntersectionObserver((entries) => {
+  for (const e of entries) if (e.isIntersecting) { thumbObserver.unobserve(e.target); e.target.loadStill(); }
+}, { rootMargin: '200px' }) : null;
+
+function watchStill(img, m, warn) {
+  img.loadStill = async () => {
+    try {
+      const still = await api('GET', thumbUrl(m), undefined, 'still');
+      if (img.dataset.still) URL.revokeObjectURL(img.dataset.still);
+      img.dataset.still = URL.createObjectURL(still.blob);
+      img.src = img.dataset.still;
+      warn.textContent = WARNINGS[still.warning] || '';
+      warn.hidden = !warn.textContent;
+    } catch (e) { img.alt = m.name + ': no picture (' + e.message + ')'; }
+  };
+  if (thumbObserver) thumbObserver.observe(img); else img.loadStill();
+}
+
 // Several loads may be in flight (the first one at start, one after an
 // upload); only the one asked for last may draw, so an older answer never
 // takes a new message off the list again.
@@ -170,13 +194,16 @@ async function loadMessages() {
 }
 
 function messageCard(m) {
-  const img = el('img', { class: 'thumb', alt: m.name, loading: 'lazy', src: thumbUrl(m) });
+  const img = el('img', { class: 'thumb', alt: m.name });
+  const warn = el('p', { class: 'warning', hidden: true });
+  watchStill(img, m, warn);
   return el('li', { class: 'card', dataset: { name: m.name } },
     img,
     el('div', { class: 'card-body' },
       el('strong', { textContent: m.name }),
       m.error ? el('span', { class: 'error', textContent: ' ' + m.error })
         : el('span', { class: 'muted', textContent: ' ' + m.lines + (m.lines === 1 ? ' line' : ' lines') }),
+      warn,
       el('div', { class: 'card-buttons' },
         el('button', { textContent: 'Edit', on: { click: () => openEditor(m.name).catch(fail) } }),
         el('button', { textContent: 'Play', title: 'The message as it plays (animated)', on: { click: (ev) => animate(img, m, ev.target) } }),
@@ -195,7 +222,7 @@ function animate(img, m, button) {
     img.src = '/api/messages/' + encodeURIComponent(m.name) + '/preview.gif?v=' + m.bytes + '-' + Date.now();
   } else {
     button.textContent = 'Play';
-    img.src = thumbUrl(m);
+    img.src = img.dataset.still || '';
   }
 }
 
@@ -454,10 +481,12 @@ function updateThumb() {
   thumbTimer = setTimeout(async () => {
     const seq = ++thumbSeq;
     try {
-      const blob = await api('POST', '/api/thumbnail', editorMessage(), 'blob');
+      const still = await api('POST', '/api/thumbnail', editorMessage(), 'still');
       if (seq !== thumbSeq) return;
       if (thumbUrlNow) URL.revokeObjectURL(thumbUrlNow);
-      thumbUrlNow = URL.createObjectURL(blob);
+      thumbUrlNow = URL.createObjectURL(still.blob);
+      $('editor-warning').textContent = WARNINGS[still.warning] || '';
+      $('editor-warning').hidden = !still.warning;
       $('editor-thumb').src = thumbUrlNow;
       $('editor-thumb').classList.remove('stale');
     } catch (e) {

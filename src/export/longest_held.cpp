@@ -22,8 +22,9 @@ void LongestHeld::add(const Screen& screen, int64_t duration) {
     Keep(current_, screen);
     currentFor_ = duration;
   }
-  // Strictly longer: on a tie the earlier picture stays.
-  if (currentFor_ > bestFor_) {
+  // As long or longer: on a tie the later picture wins (the one a
+  // viewer was left with).
+  if (currentFor_ >= bestFor_ && currentFor_ > 0) {
     if (!best_ || bestFor_ == 0 || !SamePicture(*best_, *current_)) Keep(best_, *current_);
     bestFor_ = currentFor_;
   }

@@ -1,7 +1,8 @@
 // The frame held longest: the picture a film or a played message shows for
-// the longest unbroken time (the first such, on a tie), which is the still
-// that stands for it (the export's --poster; the web's still can take the
-// same rule). A picture is the screen's pixels and colours together.
+// the longest unbroken time (the later one, on a tie: the one a viewer is
+// left with), which is the still that stands for it (the export's
+// --poster, the web's still picture of a message). A picture is the
+// screen's pixels and colours together.
 #pragma once
 
 #include <cstdint>

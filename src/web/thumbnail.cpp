@@ -1,10 +1,13 @@
 #include "web/thumbnail.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "export/headless_run.h"
+#include "export/longest_held.h"
 #include "platform/png.h"
+#include "platform/sim/sim_host.h"
 
 namespace glowtype {
 
@@ -41,11 +44,62 @@ std::string HalfSizePng(const Screen& screen) {
 
 namespace {
 
+// How often, in the message's own time, the screen is looked at while it
+// plays: finer than any pause a user gives.
+constexpr int64_t kLookStepNs = 10'000'000;
+// The last picture before the end-of-message clear, shown for less than
+// this, is one no viewer gets to read.
+constexpr int64_t kReadableNs = 250'000'000;
+
 struct PlayedToEnd {
-  std::unique_ptr<Screen> still;  // the screen just before the clear (none when cut short)
-  Screen last;                    // the screen when the playing stopped
-  int64_t ns = 0;                 // virtual time the playing took
+  Screen still;             // the picture held longest (the screen when stopped, if nothing was held)
+  bool lastLinesCleared = false;  // the last picture was cleared as soon as it was drawn
+  int64_t ns = 0;           // virtual time the playing took
 };
+
+// Follows the screen while a message plays: each picture with how long it
+// stayed, to the rule of the frame held longest. A copy is taken only when
+// the screen changed since the last look.
+class HeldWatch {
+ public:
+  explicit HeldWatch(SimHost& host) : host_(host) {}
+  void look() {
+    const Screen& screen = host_.screen();
+    const int64_t now = host_.nowNs();
+    if (done_ || (pending_ && screen.changes == pendingChanges_)) return;
+    if (pending_) held_.add(*pending_, now - pendingSince_);
+    if (!pending_) pending_ = std::make_unique<Screen>();
+    *pending_ = screen;
+    pendingChanges_ = screen.changes;
+    pendingSince_ = now;
+  }
+  // The playing is over at `now`: the stretch of the picture on screen
+  // then ends, and later looks change nothing.
+  void finish(int64_t now) {
+    if (!done_ && pending_) held_.add(*pending_, now - pendingSince_);
+    done_ = true;
+  }
+  // How long the picture on screen now has been there.
+  int64_t heldNowNs() const {
+    return pending_ && host_.screen().changes == pendingChanges_ ? host_.nowNs() - pendingSince_ : 0;
+  }
+  const Screen* longest() const { return held_.longest(); }
+
+ private:
+  SimHost& host_;
+  LongestHeld held_;
+  std::unique_ptr<Screen> pending_;
+  uint64_t pendingChanges_ = 0;
+  int64_t pendingSince_ = 0;
+  bool done_ = false;
+};
+
+// True when the screen shows more than one colour: something is drawn.
+bool HoldsAnything(const Screen& screen) {
+  for (uint8_t p : screen.pixels)
+    if ((p & 15) != (screen.pixels[0] & 15)) return true;
+  return false;
+}
 
 PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
   FilmSource played;
@@ -55,17 +109,31 @@ PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const Thumbnail
   played.lastRow = lastRow;
   auto host = std::make_unique<SimHost>(HeadlessOptions(played, 3600));
   PlayedToEnd out;
-  RunHeadless(played, *host, [&] { out.still = std::make_unique<Screen>(host->screen()); });
-  out.last = host->screen();
+  HeldWatch watch(*host);
+  std::function<void()> look = [&] {
+    watch.look();
+    host->setAlarm(host->nowNs() + kLookStepNs, look);
+  };
+  host->setAlarm(0, look);
+  RunHeadless(played, *host, [&] {
+    // The picture the last line left, up to the clear: the end of what a
+    // viewer sees of this message.
+    watch.look();
+    const bool drawn = HoldsAnything(host->screen());
+    out.lastLinesCleared = drawn && watch.heldNowNs() < kReadableNs;
+    watch.finish(host->nowNs());
+  });
   out.ns = host->nowNs();
+  watch.finish(out.ns);
+  out.still = watch.longest() ? *watch.longest() : host->screen();
   return out;
 }
 
 }  // namespace
 
-std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
+MessageStill MessageStillOf(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
   const PlayedToEnd played = PlayToEnd(message, lastRow, source);
-  return HalfSizePng(played.still ? *played.still : played.last);
+  return {HalfSizePng(played.still), played.lastLinesCleared};
 }
 
 double MessagePlaySeconds(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {

@@ -1,6 +1,7 @@
 // The still picture of a message: the message played to its end by the
-// program's own player on the simulated host, taken just before the
-// end-of-message clear, as a PNG of half the screen's width and height.
+// program's own player on the simulated host, and the picture it held
+// longest while it played (the frame-held-longest rule of the export's
+// poster), as a PNG of half the screen's width and height.
 #pragma once
 
 #include <string>
@@ -14,10 +15,17 @@ struct ThumbnailSource {
   std::string dataDir;  // the installed data files (the fonts)
 };
 
+struct MessageStill {
+  std::string png;
+  // The picture the last lines leave is cleared as soon as it is drawn
+  // (no pause after them): no viewer gets to read it.
+  bool lastLinesCleared = false;
+};
+
 // Plays rows 7..lastRow of a copy of the message. A message whose playing
-// would take longer than an hour of its own time is pictured as it stands
-// then. Throws DiskError when a font cannot be read.
-std::string MessageThumbnailPng(const MessageBuffer& message, int lastRow, const ThumbnailSource& source);
+// would take longer than an hour of its own time is pictured by what it
+// held longest until then. Throws DiskError when a font cannot be read.
+MessageStill MessageStillOf(const MessageBuffer& message, int lastRow, const ThumbnailSource& source);
 
 // How long the message plays, in its own (virtual) seconds, up to an hour.
 double MessagePlaySeconds(const MessageBuffer& message, int lastRow, const ThumbnailSource& source);

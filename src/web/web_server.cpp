@@ -105,6 +105,13 @@ std::string CheckedShowFile(const std::string& name) {
   return UpperCase(name) == "FILECONF.DAT" ? std::string(kQuickShowFile) : UpperCase(name);
 }
 
+// A still picture, and in a header what the page warns of: the last lines
+// are cleared as soon as they are drawn.
+void SendStill(httplib::Response& res, const MessageStill& still) {
+  if (still.lastLinesCleared) res.set_header("X-Glowtype-Warning", "last-lines-cleared");
+  res.set_content(still.png, "image/png");
+}
+
 json ParseBody(const httplib::Request& req, size_t limit) {
   if (req.body.size() > limit) throw Refusal{413, "the request is too large"};
   if (NestedDeeperThan(req.body, kMaxJsonDepth)) throw Refusal{400, "the request is too deeply nested"};
@@ -214,7 +221,7 @@ class WebApp {
     logChange(req, "wrote", file);
   }
 
-  std::string thumbnailOf(const std::string& bytes, const std::string& file) {
+  MessageStill thumbnailOf(const std::string& bytes, const std::string& file) {
     const size_t key = std::hash<std::string>{}(bytes);
     {
       std::lock_guard lock(cache_);
@@ -222,11 +229,11 @@ class WebApp {
     }
     auto buffer = std::make_unique<MessageBuffer>();
     const int lastRow = ParseMessageForPlayer(bytes, file, *buffer);
-    std::string png = MessageThumbnailPng(*buffer, lastRow, {config_.folder, config_.dataDir});
+    MessageStill still = MessageStillOf(*buffer, lastRow, {config_.folder, config_.dataDir});
     std::lock_guard lock(cache_);
     if (thumbnails_.size() > 512) thumbnails_.clear();
-    thumbnails_[file] = {key, png};
-    return png;
+    thumbnails_[file] = {key, still};
+    return still;
   }
 
   std::string previewOf(const std::string& bytes, const std::string& file) {
@@ -277,7 +284,7 @@ class WebApp {
   Sessions sessions_;
   std::mutex folder_;
   std::mutex cache_;
-  std::map<std::string, std::pair<size_t, std::string>> thumbnails_;
+  std::map<std::string, std::pair<size_t, MessageStill>> thumbnails_;
   std::map<std::string, std::pair<size_t, std::string>> previews_;
 };
 
@@ -393,7 +400,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
           const std::string bytes = readFile(file);
           try {
-            res.set_content(thumbnailOf(bytes, file), "image/png");
+            SendStill(res, thumbnailOf(bytes, file));
           } catch (const DiskError& e) {
             throw Refusal{422, std::string("the player refuses it: ") + WithoutPaths(e.what())};
           }
@@ -426,8 +433,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
   // another site must not make the sign's computer render for it.
   s.Post("/api/thumbnail", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
            const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));
-           res.set_content(MessageThumbnailPng(*buffer, lastNonEmptyRow(*buffer), {config_.folder, config_.dataDir}),
-                           "image/png");
+           SendStill(res, MessageStillOf(*buffer, lastNonEmptyRow(*buffer), {config_.folder, config_.dataDir}));
          }));
 }
 

@@ -87,8 +87,8 @@ TEST(FilmOptions, QualityTradesBytesAndNoSoundLeavesTheTrackOut) {
   EXPECT_EQ(bad.status, 2) << bad.err;
 }
 
-// The picture held longest wins; on a tie the earlier one; a picture shown
-// again later starts a stretch of its own.
+// The picture held longest wins; on a tie the later one (the one a viewer
+// is left with); a picture shown again later starts a stretch of its own.
 TEST(FilmOptions, TheFrameHeldLongestIsTheLongestUnbrokenStretch) {
   auto picture = [](uint8_t c) {
     auto s = std::make_unique<Screen>();
@@ -99,13 +99,14 @@ TEST(FilmOptions, TheFrameHeldLongestIsTheLongestUnbrokenStretch) {
   const auto a = picture(1), b = picture(2), c = picture(3);
   LongestHeld held;
   EXPECT_EQ(held.longest(), nullptr);
-  for (const Screen* s : {a.get(), a.get(), b.get(), b.get(), c.get(), a.get(), a.get()}) held.add(*s);
+  for (const Screen* s : {a.get(), a.get(), b.get(), b.get()}) held.add(*s);
   ASSERT_NE(held.longest(), nullptr);
-  EXPECT_EQ(held.longest()->pixels[0], 1);  // a, a and b, b tie: the first
-  held.add(*a);                             // a's second stretch is now 3
-  held.add(*c, 3);                          // c for 3 as one step: a tie again
-  EXPECT_EQ(held.longest()->pixels[0], 1);
+  EXPECT_EQ(held.longest()->pixels[0], 2);  // a, a and b, b tie: the later
   held.add(*c);
+  EXPECT_EQ(held.longest()->pixels[0], 2);  // c for 1 is shorter
+  held.add(*a, 3);                          // a again, for 3 as one step
+  EXPECT_EQ(held.longest()->pixels[0], 1);
+  held.add(*c, 3);                          // a tie again: the later
   EXPECT_EQ(held.longest()->pixels[0], 3);
   // Another palette is another picture.
   auto d = picture(3);

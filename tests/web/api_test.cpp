@@ -153,35 +153,58 @@ TEST(WebMessages, LinesTheEditorCouldNotMakeAreRefused) {
   EXPECT_FALSE(folder.exists("BAD.MES"));
 }
 
-TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
+// The still picture is what a viewer sees longest while the message plays;
+// lines cleared as soon as they are drawn are warned of.
+TEST(WebMessages, ThumbnailIsThePictureHeldLongest) {
   SimFolder folder;
   folder.writeFile("HELLO.MES", kHello);
   WebServer server(folder.dir());
   WebUser user(server);
   ASSERT_EQ(user.start(), 200);
-  auto res = user.get("/api/messages/HELLO/thumbnail.png");
-  ASSERT_EQ(StatusOf(res), 200);
-  EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
-  const RgbImage png = DecodeThumbnail(res->body);
-  ASSERT_EQ(png.width, 320);
-  ASSERT_EQ(png.height, 240);
-  auto at = [&](int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * 320 + x) * 3;
-    return std::array<int, 3>{png.rgb[i], png.rgb[i + 1], png.rgb[i + 2]};
+  // HELLO, two seconds of pause, then BYE with nothing after it.
+  json held = json::parse(user.get("/api/messages/HELLO")->body);
+  held["lines"].push_back({{"kind", "pause"}, {"seconds", 2}});
+  held["lines"].push_back(TextLine("BYE"));
+  ASSERT_EQ(StatusOf(user.put("/api/messages/HELD", held.dump())), 200);
+  json paused = json::parse(user.get("/api/messages/HELLO")->body);
+  paused["lines"].push_back({{"kind", "pause"}, {"seconds", 2}});
+  ASSERT_EQ(StatusOf(user.put("/api/messages/PAUSED", paused.dump())), 200);
+
+  struct Case {
+    const char* name;
+    bool text;      // the still shows HELLO
+    bool warning;   // the last lines are cleared at once
   };
-  // Bright white strokes, in their own colour at half size, in the line's
-  // band at the top, on the blue the screen was filled with (the clear
-  // would have left all of it black).
-  int lit = 0, white = 0, litBelow = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) {
-      (y < 24 ? lit : litBelow) += at(x, y)[0] > 40;
-      white += y < 24 && at(x, y) == std::array<int, 3>{255, 255, 255};
-    }
-  EXPECT_GT(lit, 20);
-  EXPECT_EQ(white, lit);
-  EXPECT_EQ(litBelow, 0);
-  EXPECT_EQ(at(300, 200), (std::array<int, 3>{0, 0, 170}));
+  const Case cases[] = {{"HELD", true, true}, {"PAUSED", true, false}, {"HELLO", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = user.get(std::string("/api/messages/") + c.name + "/thumbnail.png");
+    ASSERT_EQ(StatusOf(res), 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(res->has_header("X-Glowtype-Warning"), c.warning);
+    const RgbImage png = DecodeThumbnail(res->body);
+    ASSERT_EQ(png.width, 320);
+    ASSERT_EQ(png.height, 240);
+    auto at = [&](int x, int y) {
+      const size_t i = (static_cast<size_t>(y) * 320 + x) * 3;
+      return std::array<int, 3>{png.rgb[i], png.rgb[i + 1], png.rgb[i + 2]};
+    };
+    // Bright white strokes, in their own colour at half size, in the
+    // line's band at the top, on the blue the screen was filled with; BYE
+    // below is never held.
+    int lit = 0, white = 0, litBelow = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        (y < 24 ? lit : litBelow) += at(x, y)[0] > 40;
+        white += y < 24 && at(x, y) == std::array<int, 3>{255, 255, 255};
+      }
+    if (c.text) EXPECT_GT(lit, 20);
+    else EXPECT_EQ(lit, 0);
+    EXPECT_EQ(white, lit);
+    EXPECT_EQ(litBelow, 0);
+    EXPECT_EQ(at(300, 200), (std::array<int, 3>{0, 0, 170}));
+  }
+  const RgbImage png = DecodeThumbnail(user.get("/api/messages/HELD/thumbnail.png")->body);
 
   // The animated preview on demand.
   auto gif = user.get("/api/messages/HELLO/preview.gif");
@@ -189,11 +212,12 @@ TEST(WebMessages, ThumbnailIsTheLastPictureBeforeTheEndOfMessageClear) {
   EXPECT_EQ(gif->get_header_value("Content-Type"), "image/gif");
   EXPECT_EQ(gif->body.substr(0, 6), "GIF89a");
 
-  // The same picture for the unsaved message from the editor.
-  auto live = user.post("/api/thumbnail", json::parse(user.get("/api/messages/HELLO")->body).dump());
+  // The same picture and warning for the unsaved message from the editor.
+  auto live = user.post("/api/thumbnail", json::parse(user.get("/api/messages/HELD")->body).dump());
   ASSERT_EQ(StatusOf(live), 200);
   EXPECT_EQ(DecodeThumbnail(live->body).rgb, png.rgb);
-  json red = json::parse(user.get("/api/messages/HELLO")->body);
+  EXPECT_EQ(live->get_header_value("X-Glowtype-Warning"), "last-lines-cleared");
+  json red = json::parse(user.get("/api/messages/HELD")->body);
   red["lines"][0]["screenColor"] = 4;
   EXPECT_NE(DecodeThumbnail(user.post("/api/thumbnail", red.dump())->body).rgb, png.rgb);
 }

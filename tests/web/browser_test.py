@@ -32,7 +32,7 @@ try:
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as EC
-    from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError:
     print("selenium is not installed (python3-selenium)")
     sys.exit(77)
@@ -203,6 +203,8 @@ def main():
         wait.until(lambda d: d.execute_script(
             "const i = document.querySelector('#message-list li[data-name=\"HELLO\"] img');"
             "return !!i && i.complete && i.naturalWidth === 320;"))
+        # Its text is cleared as soon as it is drawn: the card says so.
+        wait.until(lambda d: "add a PAUSE after them" in card("HELLO").find_element(By.CSS_SELECTOR, ".warning").text)
         driver.save_screenshot(os.path.join(shots, "messages-desktop.png"))
 
         # The list may be drawn again while the page refreshes it: the
@@ -225,8 +227,18 @@ def main():
         # The screen colour (blue) is never offered as the text colour.
         if driver.find_element(By.CSS_SELECTOR, '#lines .text-colors .swatch[data-color="1"]').is_enabled():
             fail("the text colour can be the screen colour")
-        wait.until(lambda d: thumbnail_bytes() not in (b"", before))
+        # The line is cleared as soon as it is drawn: the still is the
+        # empty screen, and the page says so. A pause after it shows it.
+        def editor_warning():
+            w = driver.find_element(By.ID, "editor-warning")
+            return w.get_attribute("textContent") if w.is_displayed() else ""
+        wait.until(lambda d: "add a PAUSE after them" in editor_warning())
+        click(driver.find_element(By.ID, "add-line"))
+        Select(driver.find_elements(By.CSS_SELECTOR, "#lines .line-kind")[1]).select_by_value("pause")
+        wait.until(lambda d: thumbnail_bytes() not in (b"", before) and editor_warning() == "")
         driver.save_screenshot(os.path.join(shots, "editor-desktop.png"))
+        click(driver.find_elements(By.CSS_SELECTOR, '#lines .line button.danger')[1])
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#lines .line")) == 1)
         click(driver.find_element(By.ID, "save-message"))
         notice_says("HELLO saved")
         with open(os.path.join(folder, "HELLO.MES"), "rb") as f:
