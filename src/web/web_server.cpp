@@ -266,10 +266,21 @@ class WebApp {
     return gif;
   }
 
-  void servePage(httplib::Server& s, const std::string& path, const std::string& file, const std::string& type) {
-    s.Get(path, route(Access::Open, [this, file, type](const httplib::Request&, httplib::Response& res) {
-            res.set_content(page_.read(file), type);
-          }));
+  // The page's files, by name from the page folder: "/" is index.html,
+  // "/NAME.js", "/NAME.css" and "/NAME.html" the files of that name (a
+  // name of lower-case letters, digits, "-" and "_": no path, no hidden
+  // file), so that a new module of the page needs no route of its own.
+  void servePage(httplib::Server& s) {
+    auto serve = [this](const std::string& file, httplib::Response& res) {
+      const std::string type = file.ends_with(".js")    ? "text/javascript; charset=utf-8"
+                               : file.ends_with(".css") ? "text/css; charset=utf-8"
+                                                        : "text/html; charset=utf-8";
+      if (!page_.exists(file)) throw Refusal{404, ErrorReason(404)};
+      res.set_content(page_.read(file), type);
+    };
+    s.Get("/", route(Access::Open, [serve](const httplib::Request&, httplib::Response& res) { serve("index.html", res); }));
+    s.Get(R"(/([a-z0-9_-]+\.(?:js|css|html)))",
+          route(Access::Open, [serve](const httplib::Request& req, httplib::Response& res) { serve(req.matches[1], res); }));
   }
 
   void messageRoutes(httplib::Server& s);
@@ -591,9 +602,7 @@ void WebApp::install(httplib::Server& s) {
     res.headers.clear();
     SendError(res, 500, "the server could not answer this request");
   });
-  servePage(s, "/", "index.html", "text/html; charset=utf-8");
-  servePage(s, "/app.js", "app.js", "text/javascript; charset=utf-8");
-  servePage(s, "/style.css", "style.css", "text/css; charset=utf-8");
+  servePage(s);
   s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   sessionRoutes(s);
   messageRoutes(s);

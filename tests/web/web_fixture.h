@@ -34,11 +34,12 @@ inline HttpServerLimits WebLimits() {
 class WebServer {
  public:
   explicit WebServer(const std::string& folder, const std::string& password = "",
-                     HttpServerLimits limits = WebLimits(), const std::string& publicOrigin = "")
+                     HttpServerLimits limits = WebLimits(), const std::string& publicOrigin = "",
+                     const std::string& dataDir = GLOWTYPE_DATA_DIR)
       : server_(std::move(limits)) {
     WebConfig config;
     config.folder = folder;
-    config.dataDir = GLOWTYPE_DATA_DIR;
+    config.dataDir = dataDir;
     config.listenHost = "127.0.0.1";
     config.publicOrigin = publicOrigin;
     if (!password.empty()) config.passwordHash = HashPassword(password);
