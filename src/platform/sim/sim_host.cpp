@@ -24,6 +24,19 @@ constexpr int64_t kNsPerDay = 86'400 * kNsPerSecond;
 // The BIOS tick: the timer chip's 1 193 182 Hz divided by 65 536, 18.2065 a second.
 constexpr int64_t kTimerHz = 1'193'182;
 constexpr int64_t kTickDivisor = 65'536;
+
+// The whole BIOS ticks in ns: ns * kTimerHz / (kTickDivisor * kNsPerSecond)
+// rounded down, read at every clock read. Both sides share a factor 2, and
+// the rest of the divisor is 2^15 * 10^9: a shift, then a 64-bit division
+// by a constant (a multiply), where the 128-bit division is a library call.
+// Exact for any time of day (the shifted product stays below 2^51).
+int64_t TicksAt(int64_t ns) {
+  if (ns < 0 || ns >= kNsPerDay) return static_cast<int64_t>(static_cast<__int128>(ns) * kTimerHz / (kTickDivisor * kNsPerSecond));
+  static_assert(kTimerHz % 2 == 0 && kTickDivisor == 2 << 15);
+  const unsigned __int128 product = static_cast<unsigned __int128>(ns) * (kTimerHz / 2);
+  return static_cast<int64_t>(static_cast<uint64_t>(product >> 15) / static_cast<uint64_t>(kNsPerSecond));
+}
+
 // Scan lines of 1/31469 s; frames of 1/59.94 s (100 000 000 000 / 5 994 ns).
 constexpr int64_t kScanLinesPerSecond = 31'469;
 constexpr int64_t kFrameNumerator = 100'000'000'000;
@@ -146,8 +159,7 @@ void SimHost::waitVerticalRetrace() {
 
 double SimHost::timer() {
   pollStep();
-  const __int128 ticks = static_cast<__int128>(timeOfDayNs()) * kTimerHz / (kTickDivisor * kNsPerSecond);
-  return static_cast<double>(ticks) * kTickDivisor / kTimerHz;
+  return static_cast<double>(TicksAt(timeOfDayNs())) * kTickDivisor / kTimerHz;
 }
 
 void SimHost::tone(double freq_hz, double seconds) {
@@ -165,8 +177,7 @@ void SimHost::chargeDrawing(int64_t nanoseconds) {
 uint32_t SimHost::randomSeed() {
   // The time of day in ticks, as the program would seed itself, mixed with
   // the run's seed so that runs differ only when asked to.
-  const auto ticks =
-      static_cast<uint32_t>(static_cast<__int128>(timeOfDayNs()) * kTimerHz / (kTickDivisor * kNsPerSecond));
+  const auto ticks = static_cast<uint32_t>(TicksAt(timeOfDayNs()));
   return options_.seed * 2654435761u ^ ticks;
 }
 
