@@ -2,13 +2,12 @@
 
 #include <array>
 
+#include "platform/day_names.h"
 #include "show/quickshow_file.h"
 #include "toolkit/strings.h"
 
 namespace glowtype {
 namespace {
-
-constexpr std::array<const char*, 7> kDayNames = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
 
 std::vector<std::string_view> SplitBlanks(std::string_view line) {
   std::vector<std::string_view> words;
@@ -22,12 +21,7 @@ std::vector<std::string_view> SplitBlanks(std::string_view line) {
   return words;
 }
 
-int DayIndex(std::string_view word) {
-  std::string upper = UpperCase(word);
-  for (int d = 0; d < 7; ++d)
-    if (upper == kDayNames[d]) return d;
-  return -1;
-}
+int DayIndex(std::string_view word) { return DayOfName(word); }
 
 // The days bitmask of a DAYS word, or 0 when it does not parse. A range may
 // pass the week end (Sat-Mon is Sat, Sun, Mon).

@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/day_names.h"
 #include "sign/schedule.h"
 #include "web/message_json.h"
 
 namespace glowtype {
 
 namespace {
-
-constexpr std::array<const char*, 7> kDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 // A line of the file: its text without the line end, and the end itself
 // ("\n", "\r\n", or "" for a last line without one).

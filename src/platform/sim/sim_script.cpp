@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ascii_case.h"
+#include "platform/day_names.h"
 #include "platform/scan_codes.h"
 #include "platform/screen_text.h"
 #include "platform/sim/sim_host.h"
@@ -193,10 +194,7 @@ int64_t ParseTimeOfDay(std::string_view text) {
 }
 
 int ParseWeekday(std::string_view text) {
-  static const char* const kDays[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-  const std::string lower = Lower(text);
-  for (int d = 0; d < 7; ++d)
-    if (lower == kDays[d]) return d;
+  if (const int d = DayOfName(text); d >= 0) return d;
   throw SimScriptError("a day of the week is Mon..Sun: " + std::string(text));
 }
 
