@@ -1,7 +1,7 @@
 // Sign mode on the SDL host (dummy drivers): --sign opens full screen with
 // the cursor hidden and the show drawing; and the word to systemd: READY=1
 // once the program drew its first frame, then WATCHDOG=1 no more than
-// once a second.
+// once a second, and STATUS= with what the sign shows.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -30,74 +30,107 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SignOnSdl, OpensFullScreenWithoutCursorAndPlaysTheShow) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const fs::path dir = fs::temp_directory_path() / ("glowtype-sdl-sign-" + std::to_string(getpid()));
+// A folder of its own with message A (blue, then a long pause) and the
+// saved show of it.
+fs::path SignFolderWithA(const std::string& stem) {
+  const fs::path dir = fs::temp_directory_path() / (stem + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  WriteShowMessage(dir.string(), "A", 1, 5);  // blue, then a long pause
+  WriteShowMessage(dir.string(), "A", 1, 5);
   ShowSettings s{.repeatMode = Repeat::Continuous, .displayOrder = 2, .messageCount = 1};
   std::ofstream(dir / "fileconf.dat") << FormatQuickShow(s, {"", "A"});
+  return dir;
+}
 
-  FrontEndOptions options;
-  options.sign = true;
-  SdlHostOptions hostOptions = SdlHostOptionsFor(options);
-  hostOptions.open_audio = false;
-  SdlHost host(hostOptions);
+// Runs the sign in dir on the host until its first message has begun
+// (status.txt is there; at most 10 s) and after_ms more, then closes the
+// window.
+void RunSignAWhile(SdlHost& host, const fs::path& dir, int after_ms) {
   Files files(dir.string(), GLOWTYPE_DATA_DIR);
   Machine machine(host, files);
-  std::thread closer([&dir] {
-    // Once the first message has begun (and a little more, to draw it),
-    // close the window; at most 10 s.
+  std::thread closer([&dir, after_ms] {
     for (int i = 0; i < 100 && !fs::exists(dir / "status.txt"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   });
   EXPECT_THROW(RunProgram(machine, "", SignOptions{.on = true}), HostShutdown);
   closer.join();
+}
+
+// Stands in for systemd: a datagram socket that NOTIFY_SOCKET names while
+// it lives.
+class NotifyListener {
+ public:
+  explicit NotifyListener(const fs::path& path) : path_(path.string()) {
+    fs::remove(path_);
+    sock_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path_.c_str());
+    bound_ = sock_ >= 0 && bind(sock_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    setenv("NOTIFY_SOCKET", path_.c_str(), 1);
+  }
+  ~NotifyListener() {
+    unsetenv("NOTIFY_SOCKET");
+    if (sock_ >= 0) close(sock_);
+    fs::remove(path_);
+  }
+  bool bound() const { return bound_; }
+  // NOTIFY_SOCKET no longer names it (a program not started by systemd).
+  void unname() { unsetenv("NOTIFY_SOCKET"); }
+  // The words sent since the last call.
+  std::vector<std::string> received() {
+    std::vector<std::string> words;
+    char buf[256];
+    for (ssize_t n; (n = recv(sock_, buf, sizeof buf, 0)) > 0;) words.emplace_back(buf, static_cast<size_t>(n));
+    return words;
+  }
+
+ private:
+  std::string path_;
+  int sock_ = -1;
+  bool bound_ = false;
+};
+
+TEST(SignOnSdl, OpensFullScreenWithoutCursorAndPlaysTheShow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const fs::path dir = SignFolderWithA("glowtype-sdl-sign");
+  FrontEndOptions options;
+  options.sign = true;
+  SdlHostOptions hostOptions = SdlHostOptionsFor(options);
+  hostOptions.open_audio = false;
+  SdlHost host(hostOptions);
+  RunSignAWhile(host, dir, 700);  // time to draw the first message
 
   EXPECT_TRUE(host.fullscreen());
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   // The first line's band in VGA blue (0, 0, 42 of 63), shown in the window.
   EXPECT_EQ(host.shownFrame()[20 * 640 + 5], 0xFF0000AAu);
+  Files files(dir.string(), "");
   EXPECT_EQ(files.read("status.txt").substr(0, 15), "state: playing\n");
   fs::remove_all(dir);
 }
 
 TEST(SignOnSdl, TellsSystemdReadyAfterTheFirstFrameThenWatchdogOnceASecond) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const std::string path = (fs::temp_directory_path() / ("glowtype-notify-" + std::to_string(getpid()))).string();
-  fs::remove(path);
-  const int sock = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  ASSERT_GE(sock, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  setenv("NOTIFY_SOCKET", path.c_str(), 1);
-  auto received = [&] {
-    std::vector<std::string> words;
-    char buf[256];
-    for (ssize_t n; (n = recv(sock, buf, sizeof buf, 0)) > 0;) words.emplace_back(buf, static_cast<size_t>(n));
-    return words;
-  };
   auto runFor = [](SdlHost& host, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) host.waitVerticalRetrace();
   };
-
+  NotifyListener systemd(fs::temp_directory_path() / ("glowtype-notify-" + std::to_string(getpid())));
+  ASSERT_TRUE(systemd.bound());
   {
     SdlHost host(SdlHostOptions{.open_audio = false});
     runFor(host, 300);
-    EXPECT_TRUE(received().empty()) << "nothing drawn yet, so not ready";
+    EXPECT_TRUE(systemd.received().empty()) << "nothing drawn yet, so not ready";
     host.screen().setGraphicsMode();
     host.screen().touch();
     runFor(host, 2500);
-    const std::vector<std::string> words = received();
+    const std::vector<std::string> words = systemd.received();
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words[0], "READY=1");
     const auto watchdogs = std::count(words.begin(), words.end(), "WATCHDOG=1");
@@ -105,16 +138,14 @@ TEST(SignOnSdl, TellsSystemdReadyAfterTheFirstFrameThenWatchdogOnceASecond) {
     EXPECT_LE(watchdogs, 3);
     EXPECT_EQ(static_cast<size_t>(watchdogs) + 1, words.size());
   }
-  unsetenv("NOTIFY_SOCKET");
+  systemd.unname();
   {
     SdlHost host(SdlHostOptions{.open_audio = false});
     host.screen().setGraphicsMode();
     host.screen().touch();
     runFor(host, 1200);
-    EXPECT_TRUE(received().empty()) << "without NOTIFY_SOCKET the host says nothing";
+    EXPECT_TRUE(systemd.received().empty()) << "without NOTIFY_SOCKET the host says nothing";
   }
-  close(sock);
-  fs::remove(path);
 }
 
 // systemctl status shows what the sign shows: STATUS= with the line of
@@ -122,40 +153,14 @@ TEST(SignOnSdl, TellsSystemdReadyAfterTheFirstFrameThenWatchdogOnceASecond) {
 TEST(SignOnSdl, TellsSystemdWhatItShows) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const fs::path dir = fs::temp_directory_path() / ("glowtype-sdl-status-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  WriteShowMessage(dir.string(), "A", 1, 5);
-  ShowSettings s{.repeatMode = Repeat::Continuous, .displayOrder = 2, .messageCount = 1};
-  std::ofstream(dir / "fileconf.dat") << FormatQuickShow(s, {"", "A"});
-  const std::string path = (dir / "notify").string();
-  const int sock = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  ASSERT_GE(sock, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  const fs::path dir = SignFolderWithA("glowtype-sdl-status");
+  NotifyListener systemd(dir / "notify");
+  ASSERT_TRUE(systemd.bound());
   {
     SdlHost host(SdlHostOptions{.open_audio = false});
-    Files files(dir.string(), GLOWTYPE_DATA_DIR);
-    Machine machine(host, files);
-    std::thread closer([&dir] {
-      for (int i = 0; i < 100 && !fs::exists(dir / "status.txt"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    });
-    EXPECT_THROW(RunProgram(machine, "", SignOptions{.on = true}), HostShutdown);
-    closer.join();
+    RunSignAWhile(host, dir, 300);
   }
-  unsetenv("NOTIFY_SOCKET");
-  std::vector<std::string> words;
-  char buf[256];
-  for (ssize_t n; (n = recv(sock, buf, sizeof buf, 0)) > 0;) words.emplace_back(buf, static_cast<size_t>(n));
-  close(sock);
+  const std::vector<std::string> words = systemd.received();
   EXPECT_NE(std::find(words.begin(), words.end(), "STATUS=playing A (fileconf.dat)"), words.end())
       << (words.empty() ? "nothing" : words.back());
   fs::remove_all(dir);

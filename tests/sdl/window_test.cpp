@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/sdl/sdl_host.h"
+#include "sdl/alt_enter.h"
 
 namespace glowtype {
 namespace {
@@ -21,15 +22,7 @@ class SdlWindowTest : public ::testing::Test {
     host->pumpEvents();
   }
   static void Push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
-  static void AltEnter() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = SDLK_RETURN;
-    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    e.key.keysym.mod = KMOD_LALT;
-    Push(e);
-  }
+  static void AltEnter() { ASSERT_TRUE(PushAltEnter()); }
   // Lets the host take in its events and show a frame.
   void Settle() {
     host->pumpEvents();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
+#include "sdl/alt_enter.h"
 #include "scenarios/startup_fixture.h"
 #include "support/sim_run.h"
 
@@ -140,7 +141,10 @@ class XSession {
     int fds[2];
     if (pipe(fds) != 0) return;
     // -displayfd: the server takes a free display number and says which.
-    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, EnvironmentFor(""), "",
+    // -noreset: the server does not start afresh (refusing connections a
+    // moment) each time its last client has gone, between two hosts.
+    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
+                  EnvironmentFor(""), "",
                   fds[1]);
     close(fds[1]);
     std::string number;
@@ -228,6 +232,27 @@ class XSession {
 
 std::string Rect(const PictureRect& r) {
   return std::to_string(r.w) + "x" + std::to_string(r.h) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+}
+
+// A host on the X server with a white picture, frames shown until done()
+// (at most `seconds`).
+std::unique_ptr<SdlHost> WhiteHostOn(const std::string& display, SdlHostOptions options) {
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  options.open_audio = false;
+  auto host = std::make_unique<SdlHost>(options);
+  host->screen().setGraphicsMode();
+  host->screen().pixels.fill(15);
+  return host;
+}
+template <typename Done>
+bool RunUntil(SdlHost& host, Done done, int seconds = 10) {
+  for (auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end && !done();) {
+    host.pumpEvents();
+    host.screen().touch();
+    host.waitVerticalRetrace();
+  }
+  return done();
 }
 
 class XDisplayTest : public ::testing::Test {
@@ -326,19 +351,9 @@ TEST_F(XDisplayTest, Rotate90PutsTheFirstRowOnTheRightEdge) {
 // compositor or wmctrl does): the host sees it, hides the cursor, and the
 // first Alt+Enter brings the window back.
 TEST_F(XDisplayTest, AFullScreenTheWindowManagerMadeIsLeftWithOneAltEnter) {
-  setenv("DISPLAY", x->display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  SdlHost host(SdlHostOptions{.open_audio = false});
-  host.screen().setGraphicsMode();
-  host.screen().pixels.fill(15);
-  auto until = [&](auto done) {
-    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end && !done();) {
-      host.pumpEvents();
-      host.screen().touch();
-      host.waitVerticalRetrace();
-    }
-    return done();
-  };
+  const std::unique_ptr<SdlHost> owned = WhiteHostOn(x->display(), {});
+  SdlHost& host = *owned;
+  auto until = [&](auto done) { return RunUntil(host, done); };
   // The window (with the window manager's frame round it) shows the white
   // picture on all its 640x480 pixels.
   SDL_Window* window = SDL_GetWindowFromID(1);
@@ -365,13 +380,7 @@ TEST_F(XDisplayTest, AFullScreenTheWindowManagerMadeIsLeftWithOneAltEnter) {
   EXPECT_TRUE(until([&] { return x->screenshot().lit() == PictureRect{171, 0, 1024, 768}; }))
       << Rect(x->screenshot().lit());
 
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = SDLK_RETURN;
-  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  e.key.keysym.mod = KMOD_LALT;
-  SDL_PushEvent(&e);
+  PushAltEnter();
   EXPECT_TRUE(until([&] { return !host.fullscreen() && windowShown(); })) << Rect(x->screenshot().lit());
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
@@ -426,41 +435,25 @@ TEST(SoftwareRenderer, XWithoutAGraphicsCardTakesTheProcessorPath) {
 // fitted to the window as it is after each change of state, from a full
 // screen of its own (as a sign starts) or one the window manager made.
 TEST(MatchboxWindowManager, AltEnterLeavesThePictureFittedToTheWholeScreen) {
- for (const bool fullscreen : {true, false}) {
   for (const char* tool : {"Xvfb", "matchbox-window-manager", "xwd", "wmctrl"})
     if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-  XSession x("1366x768x24", {"matchbox-window-manager", "-use_titlebar", "no", "-use_cursor", "no"});
-  ASSERT_TRUE(x.ready());
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  SdlHost host(SdlHostOptions{.open_audio = false, .fullscreen = fullscreen});
-  host.screen().setGraphicsMode();
-  host.screen().pixels.fill(15);
-  auto until = [&](auto done) {
-    for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end && !done();) {
-      host.pumpEvents();
-      host.screen().touch();
-      host.waitVerticalRetrace();
+  for (const bool fullscreen : {true, false}) {
+    XSession x("1366x768x24", {"matchbox-window-manager", "-use_titlebar", "no", "-use_cursor", "no"});
+    ASSERT_TRUE(x.ready());
+    const std::unique_ptr<SdlHost> host = WhiteHostOn(x.display(), {.fullscreen = fullscreen});
+    const PictureRect whole{171, 0, 1024, 768};
+    ASSERT_TRUE(RunUntil(*host, [&] { return x.screenshot().lit() == whole; }, 5)) << Rect(x.screenshot().lit());
+    for (int press = 1; press <= 2; ++press) {
+      PushAltEnter();
+      // Given time to settle, the picture is the whole screen's.
+      const auto settle = Clock::now() + std::chrono::seconds(1);
+      RunUntil(*host, [&] { return Clock::now() > settle; });
+      const std::string when = "after Alt+Enter " + std::to_string(press) + ", full screen at start " +
+                               std::to_string(fullscreen);
+      EXPECT_EQ(Rect(x.screenshot().lit()), Rect(whole)) << when;
+      EXPECT_EQ(host->pictureRect(), whole) << when;
     }
-    return done();
-  };
-  const PictureRect whole{171, 0, 1024, 768};
-  ASSERT_TRUE(until([&] { return x.screenshot().lit() == whole; })) << Rect(x.screenshot().lit());
-  for (int press = 1; press <= 2; ++press) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = SDLK_RETURN;
-    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    e.key.keysym.mod = KMOD_LALT;
-    SDL_PushEvent(&e);
-    // Given time to settle, the picture is the whole screen's.
-    const auto settle = Clock::now() + std::chrono::seconds(1);
-    until([&] { return Clock::now() > settle; });
-    EXPECT_EQ(Rect(x.screenshot().lit()), Rect(whole)) << "after Alt+Enter " << press << ", full screen " << fullscreen;
-    EXPECT_EQ(host.pictureRect(), whole) << "after Alt+Enter " << press << ", full screen " << fullscreen;
   }
- }
 }
 
 TEST(SoftwareRenderer, AGraphicsDeviceIsARenderNodeOrNvidias) {

@@ -194,24 +194,27 @@ void SdlHost::idleWait() {
     const int64_t due = last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs;
     if (due > wallNow()) target = std::min(target, due);
   }
-  // SDL counts whole milliseconds: round up, so that the wait ends after
-  // the target rather than spinning to it (the overshoot is lag that the
-  // next waits make up).
-  const int64_t left = target - wallNow();
-  if (left > 0) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((left + kMsNs - 1) / kMsNs))) {
-      handle(event);
-      pumpEvents();
-    }
-    last_pump_wall_ns_ = WallNs();
-  }
+  sleepOnEvents(target);
   notifier_.alive(WallNs());
   clock_.idledUntil(target, wallNow());
   checked_now_ns_ = clock_.now_ns;
   if (closed_) throw HostShutdown{0};
   checkWindowSize();
   presentWhenDue();
+}
+
+void SdlHost::sleepOnEvents(int64_t target_ns) {
+  // SDL counts whole milliseconds: round up, so that the wait ends after
+  // the target rather than spinning to it (the overshoot is lag that the
+  // next waits make up).
+  const int64_t left = target_ns - wallNow();
+  if (left <= 0) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>((left + kMsNs - 1) / kMsNs))) {
+    handle(event);
+    pumpEvents();
+  }
+  last_pump_wall_ns_ = WallNs();
 }
 
 void SdlHost::pumpEvents() {
@@ -501,15 +504,7 @@ std::string SdlHost::keyWithin(double start, double seconds) {
       target = std::min(target, std::max(last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs, wallNow()));
     if (wallNow() < check_size_until_ns_) target = std::min(target, std::max(next_size_check_ns_, wallNow()));
     presentWhenDue(target);
-    const int64_t left = target - wallNow();
-    if (left > 0) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>((left + kMsNs - 1) / kMsNs))) {
-        handle(event);
-        pumpEvents();
-      }
-      last_pump_wall_ns_ = WallNs();
-    }
+    sleepOnEvents(target);
     // The program's own clock follows the time slept.
     clock_.limitLag(wallNow());
     clock_.idledUntil(wallNow(), wallNow());

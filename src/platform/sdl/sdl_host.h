@@ -100,6 +100,9 @@ class SdlHost : public Host {
   // until a frame is due to be shown, the BIOS clock ticks (when the loop
   // reads it) or the sixth frame boundary comes, whichever is first.
   void idleWait();
+  // Blocks on the window's events until wallNow() reaches target_ns (one
+  // that comes sooner is taken in, and the rest waiting after it).
+  void sleepOnEvents(int64_t target_ns);
   // Nanoseconds of the steady clock since the host started.
   int64_t wallNow() const { return WallNs() - clock_origin_ns_; }
   // Sleeps until the virtual clock when it is more than min_debt_ns ahead.
