@@ -26,6 +26,17 @@ ColorMapObject* MakeMap(const Palette& dac, int size) {
   return GifMakeMapObject(size, colors);
 }
 
+// EGifPutImageDesc keeps a copy of an image's local colour map, and for
+// an image without one drops its pointer to the last copy without freeing
+// it: that copy is freed here first.
+int PutImageDesc(GifFileType* gif, int left, int top, int width, int height, const ColorMapObject* map) {
+  if (!map && gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
+  return EGifPutImageDesc(gif, left, top, width, height, false, map);
+}
+
 }  // namespace
 
 GifWriter::GifWriter(FrameLayout layout, int fps, std::FILE* out, std::string* bytes)
@@ -282,7 +293,7 @@ int GifWriter::chooseTransparent(const Pending& p, const uint32_t* now, const ui
 // The first frame of a picture that is not exact: the whole canvas, bars
 // and the picture's pixels.
 void GifWriter::writeWholeMapped(const Pending& p) {
-  check(EGifPutImageDesc(gif_, 0, 0, layout_.width, layout_.height, false, nullptr), "frame");
+  check(PutImageDesc(gif_, 0, 0, layout_.width, layout_.height, nullptr), "frame");
   const auto bar = static_cast<uint8_t>(barIndex_);
   for (int y = 0; y < layout_.height; ++y) {
     std::fill(line_.begin(), line_.end(), bar);
@@ -297,7 +308,7 @@ void GifWriter::writeWholeMapped(const Pending& p) {
 // An image of width x height pixels at (left, top) from rows, as they are.
 void GifWriter::writeRows(int left, int top, int width, int height, const Palette* local, const uint8_t* rows) {
   ColorMapObject* map = local ? MakeMap(*local, 16) : nullptr;
-  const int put = EGifPutImageDesc(gif_, left, top, width, height, false, map);
+  const int put = PutImageDesc(gif_, left, top, width, height, map);
   if (map) GifFreeMapObject(map);
   check(put, "frame");
   for (int y = 0; y < height; ++y) {
@@ -310,7 +321,7 @@ void GifWriter::writeRows(int left, int top, int width, int height, const Palett
 // One pixel at the canvas's corner: the image of a frame that changes
 // nothing (its one index transparent).
 void GifWriter::writeCell(const uint8_t* pixel) {
-  check(EGifPutImageDesc(gif_, 0, 0, 1, 1, false, nullptr), "frame");
+  check(PutImageDesc(gif_, 0, 0, 1, 1, nullptr), "frame");
   line_.assign(pixel, pixel + 1);
   check(EGifPutLine(gif_, line_.data(), 1), "frame");
 }
@@ -322,7 +333,7 @@ void GifWriter::writeCell(const uint8_t* pixel) {
 void GifWriter::writeImage(int left, int top, int width, int height, const Palette* local, const uint8_t* source,
                            int stride) {
   ColorMapObject* map = local ? MakeMap(*local, 16) : nullptr;
-  const int put = EGifPutImageDesc(gif_, left, top, width, height, false, map);
+  const int put = PutImageDesc(gif_, left, top, width, height, map);
   if (map) GifFreeMapObject(map);
   check(put, "frame");
   const int s = layout_.scale;
