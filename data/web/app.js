@@ -631,6 +631,24 @@ async function loadSchedule() {
   takeSchedule(s);
 }
 
+// A time as people type it: "8" is 08:00, "830" 08:30, "8.30" or "8h30"
+// 08:30; anything else is left as typed for the server to refuse.
+function typedClock(typed) {
+  const t = typed.trim();
+  let m = /^(\d{1,2})$/.exec(t);
+  if (m) return m[1].padStart(2, '0') + ':00';
+  m = /^(\d{1,2})[:.h](\d{2})$/.exec(t) || /^(\d{1,2})(\d{2})$/.exec(t);
+  if (m) return m[1].padStart(2, '0') + ':' + m[2];
+  return t;
+}
+
+function clockBox(r, key) {
+  return el('input', { class: 'clock', value: r[key], placeholder: 'HH:MM', inputMode: 'numeric',
+    ariaLabel: (key === 'from' ? 'From' : 'To') + ' (HH:MM)',
+    on: { input: (ev) => { r[key] = typedClock(ev.target.value); },
+      change: (ev) => { ev.target.value = r[key] = typedClock(ev.target.value); } } });
+}
+
 function renderSchedule(errors) {
   const body = document.querySelector('#schedule tbody');
   body.replaceChildren(...state.rules.map((r, i) => {
@@ -640,8 +658,8 @@ function renderSchedule(errors) {
         el('input', { type: 'checkbox', checked: r.days.includes(k), on: { change: (ev) => {
           r.days = ev.target.checked ? [...r.days, k].sort() : r.days.filter((x) => x !== k);
         } } }), d))),
-      el('td', {}, el('input', { class: 'clock', value: r.from, placeholder: 'HH:MM', inputMode: 'numeric', on: { input: (ev) => { r.from = ev.target.value.trim(); } } })),
-      el('td', {}, el('input', { class: 'clock', value: r.to, placeholder: 'HH:MM', inputMode: 'numeric', on: { input: (ev) => { r.to = ev.target.value.trim(); } } })),
+      el('td', {}, clockBox(r, 'from')),
+      el('td', {}, clockBox(r, 'to')),
       el('td', {}, el('select', { on: { change: (ev) => { r.show = ev.target.value; } } },
         shows.map((s) => el('option', { value: s, textContent: s, selected: s === r.show })))),
       el('td', {}, el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Delete the row', on: { click: () => { state.rules.splice(i, 1); renderSchedule({}); } } })));

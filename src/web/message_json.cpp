@@ -1,6 +1,7 @@
 #include "web/message_json.h"
 
 #include <algorithm>
+#include <map>
 
 #include "message/line_format.h"
 #include "platform/screen_text.h"
@@ -65,17 +66,37 @@ json LineJson(const MessageLine& line) {
   return TextLineJson(line);
 }
 
+}  // namespace
+
+std::string RangeText(const std::string& label, int lo, int hi) {
+  const bool many = !label.empty() && label.back() == 's';
+  return label + (many ? " go from " : " goes from ") + std::to_string(lo) + " to " + std::to_string(hi);
+}
+
+namespace {
+
+// A field's name as the editor labels it, for a refusal in the user's words.
+std::string LineLabel(const std::string& name) {
+  static const std::map<std::string, std::string> labels = {
+      {"justify", "Justify"}, {"textColor", "Text colour"}, {"screenColor", "Screen colour"}, {"speed", "Speed"},
+      {"font", "Font"},       {"height", "Size"},           {"seconds", "Seconds"},         {"effect", "Effect"},
+      {"color", "Colour left"}, {"underline", "Underline"}, {"blink", "Blink"},             {"title", "Title"},
+      {"text", "Text"},       {"wipe", "Wipe"},             {"kind", "Kind"}};
+  const auto it = labels.find(name);
+  return it == labels.end() ? name : it->second;
+}
+
 // Field readers that name the line and the field they refuse.
 class Fields {
  public:
   Fields(const json& j, std::string where) : j_(j), where_(std::move(where)) {
-    if (!j_.is_object()) fail("is not an object");
+    if (!j_.is_object()) fail("is not a line the editor knows");
   }
   int integer(const char* name, int lo, int hi) const {
     const json* v = find(name);
-    if (!v->is_number_integer()) fail(std::string(name) + " is not a whole number");
+    if (!v->is_number_integer()) fail(RangeText(LineLabel(name), lo, hi));
     const int64_t n = v->get<int64_t>();
-    if (n < lo || n > hi) fail(std::string(name) + " must be " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (n < lo || n > hi) fail(RangeText(LineLabel(name), lo, hi));
     return static_cast<int>(n);
   }
   int integerOr(const char* name, int lo, int hi, int fallback) const {
@@ -83,22 +104,22 @@ class Fields {
   }
   bool flag(const char* name) const {
     if (!j_.contains(name)) return false;
-    if (!j_[name].is_boolean()) fail(std::string(name) + " is not true or false");
+    if (!j_[name].is_boolean()) fail(LineLabel(name) + " is not true or false");
     return j_[name].get<bool>();
   }
   std::string text(const char* name) const {
     const json* v = find(name);
-    if (!v->is_string()) fail(std::string(name) + " is not a text");
+    if (!v->is_string()) fail(LineLabel(name) + " is not a text");
     return v->get<std::string>();
   }
   std::string textOr(const char* name, const std::string& fallback) const {
     return j_.contains(name) ? text(name) : fallback;
   }
-  [[noreturn]] void fail(const std::string& what) const { throw BadRequest(where_ + " " + what); }
+  [[noreturn]] void fail(const std::string& what) const { throw BadRequest(where_ + ": " + what); }
 
  private:
   const json* find(const char* name) const {
-    if (!j_.contains(name)) fail(std::string("has no ") + name);
+    if (!j_.contains(name)) fail(LineLabel(name) + " is missing");
     return &j_[name];
   }
   json j_;
@@ -108,11 +129,11 @@ class Fields {
 // A typed text in code page 437: at most 20 of the codes 32-175 but 127.
 std::string LineText(const Fields& f, const std::string& utf8) {
   const std::string text = Utf8ToCp437(utf8);
-  if (text.empty() && !utf8.empty()) f.fail("text holds a character the fonts do not have");
-  if (text.size() > 20) f.fail("text is longer than 20 characters");
+  if (text.empty() && !utf8.empty()) f.fail("Text holds a character the fonts do not have");
+  if (text.size() > 20) f.fail("Text is longer than 20 characters");
   for (char c : text) {
     const int code = static_cast<unsigned char>(c);
-    if (code < 32 || code > 175 || code == 127) f.fail("text holds a character the fonts do not have");
+    if (code < 32 || code > 175 || code == 127) f.fail("Text holds a character the fonts do not have");
   }
   return text;
 }
@@ -122,7 +143,7 @@ void ReadTextLine(const Fields& f, const json& j, MessageLine& line) {
   const int justify = f.integer("justify", 1, 3);
   const int textColor = f.integer("textColor", 0, 15);
   const int screenColor = f.integer("screenColor", 0, 15);
-  if (textColor == screenColor) f.fail("text colour is the same as the screen colour");
+  if (textColor == screenColor) f.fail("the text colour is the same as the screen colour");
   a[kJustify] = static_cast<int16_t>(justify);
   a[kTextColor] = static_cast<int16_t>(textColor);
   a[kScreenColor] = static_cast<int16_t>(screenColor);
@@ -131,12 +152,12 @@ void ReadTextLine(const Fields& f, const json& j, MessageLine& line) {
   a[kHeight] = static_cast<int16_t>(f.integerOr("height", 1, 2, 1));
   a[kUnderline] = f.flag("underline") ? 1 : 0;
   const std::string title = f.textOr("title", "none");
-  if (title != "none" && title != "top" && title != "bottom") f.fail("title must be none, top or bottom");
+  if (title != "none" && title != "top" && title != "bottom") f.fail("Title is none, top or bottom");
   a[kTopTitle] = title == "top" ? 2 : 1;
   a[kBottomTitle] = title == "bottom" ? 2 : 1;
   a[kBlink] = f.flag("blink") ? 1 : 0;
   const std::string text = LineText(f, j.value("text", ""));
-  if (text.starts_with("%%")) f.fail("text may not begin with %% (that makes a command line)");
+  if (text.starts_with("%%")) f.fail("Text may not begin with %% (that makes a command line)");
   line.text = JustifyText(text, justify);
   StoreLineLayout(line);
 }
@@ -150,7 +171,7 @@ void MakeCommand(MessageLine& line, const std::string& command) {
 }
 
 void ReadLine(const json& j, int number, MessageLine& line) {
-  const Fields f(j, "line " + std::to_string(number));
+  const Fields f(j, "Line " + std::to_string(number));
   const std::string kind = f.text("kind");
   if (kind == "text") {
     ReadTextLine(f, j, line);
@@ -163,7 +184,7 @@ void ReadLine(const json& j, int number, MessageLine& line) {
     MakeCommand(line, EffectCommand(effect, f.integer("seconds", 1, 999)));
   } else if (kind == "wipe") {
     const std::string wipe = f.text("wipe");
-    if (wipe.size() != 1 || wipe[0] < 'A' || wipe[0] > 'G') f.fail("wipe must be one of A to G");
+    if (wipe.size() != 1 || wipe[0] < 'A' || wipe[0] > 'G') f.fail("Wipe is one of A to G");
     MakeCommand(line, WipeCommand(wipe[0], f.integer("color", 0, 15)));
   } else if (kind == "fadeIn" || kind == "fadeOut") {
     MakeCommand(line, FadeCommand(kind == "fadeIn"));
@@ -172,7 +193,7 @@ void ReadLine(const json& j, int number, MessageLine& line) {
     if (!text.starts_with("%%")) f.fail("a command text begins with %%");
     MakeCommand(line, text);
   } else {
-    f.fail("kind must be text, pause, clear, effect, wipe, fadeIn, fadeOut or command");
+    f.fail("Kind is text, pause, clear, effect, wipe, fadeIn, fadeOut or command");
   }
 }
 
@@ -195,12 +216,12 @@ std::unique_ptr<MessageBuffer> MessageFromJson(const json& message) {
   auto buffer = std::make_unique<MessageBuffer>();
   // The master format as a new message's: config.dat's four values and
   // font, everything else reset.
-  const Fields mf(message.contains("master") ? message["master"] : json::object(), "the master format");
+  const Fields mf(message.contains("master") ? message["master"] : json::object(), "The master format");
   auto& m = buffer->master().attr;
   m[kJustify] = static_cast<int16_t>(mf.integerOr("justify", 1, 3, 1));
   m[kTextColor] = static_cast<int16_t>(mf.integerOr("textColor", 0, 15, 15));
   m[kScreenColor] = static_cast<int16_t>(mf.integerOr("screenColor", 0, 15, 0));
-  if (m[kTextColor] == m[kScreenColor]) mf.fail("text colour is the same as the screen colour");
+  if (m[kTextColor] == m[kScreenColor]) mf.fail("the text colour is the same as the screen colour");
   m[kSpeed] = static_cast<int16_t>(mf.integerOr("speed", 1, 4, 1));
   m[kFont] = static_cast<int16_t>(mf.integerOr("font", 1, 5, 1));
   m[kHeight] = 1;

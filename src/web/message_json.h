@@ -40,4 +40,7 @@ nlohmann::json MessageToJson(const MessageBuffer& buffer, int lastRow);
 // field that the editor could not have made.
 std::unique_ptr<MessageBuffer> MessageFromJson(const nlohmann::json& message);
 
+// A number's range in the page's words: "Delay: seconds go from 0 to 59".
+std::string RangeText(const std::string& label, int lo, int hi);
+
 }  // namespace glowtype

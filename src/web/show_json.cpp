@@ -1,6 +1,7 @@
 #include "web/show_json.h"
 
 #include <cstdio>
+#include <map>
 
 #include "sign/schedule.h"
 #include "sign/status_file.h"
@@ -14,12 +15,20 @@ using nlohmann::json;
 
 namespace {
 
+// A field's name as the Show tab labels it, for a refusal in the user's words.
+std::string ShowLabel(const char* name) {
+  static const std::map<std::string, std::string> labels = {
+      {"hours", "Timed: hours"},      {"minutes", "Timed: minutes"},     {"times", "Counted: messages"},
+      {"delayMinutes", "Delay: minutes"}, {"delaySeconds", "Delay: seconds"}, {"intermission", "Intermission"}};
+  const auto it = labels.find(name);
+  return it == labels.end() ? name : it->second;
+}
+
 int Field(const json& j, const char* name, int lo, int hi, int fallback = 0) {
   if (!j.contains(name)) return fallback;
   const json& v = j[name];
   if (!v.is_number_integer() || v.get<int64_t>() < lo || v.get<int64_t>() > hi)
-    throw BadRequest(std::string(name) + " must be a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi));
+    throw BadRequest(RangeText(ShowLabel(name), lo, hi));
   return v.get<int>();
 }
 

@@ -135,13 +135,14 @@ TEST(WebMessages, LinesTheEditorCouldNotMakeAreRefused) {
   json wipe = {{"kind", "wipe"}, {"wipe", "H"}, {"color", 1}};
   json effect = {{"kind", "effect"}, {"effect", 3}, {"seconds", 0}};
   const Case cases[] = {
-      {sameColours, "line 2 text colour is the same as the screen colour"},
-      {longText, "line 2 text is longer than 20 characters"},
-      {euro, "line 2 text holds a character the fonts do not have"},
-      {command, "line 2 text may not begin with %% (that makes a command line)"},
-      {wipe, "line 2 wipe must be one of A to G"},
-      {effect, "line 2 seconds must be 1 to 999"},
-      {{{"kind", "dance"}}, "line 2 kind must be text, pause, clear, effect, wipe, fadeIn, fadeOut or command"},
+      {sameColours, "Line 2: the text colour is the same as the screen colour"},
+      {longText, "Line 2: Text is longer than 20 characters"},
+      {euro, "Line 2: Text holds a character the fonts do not have"},
+      {command, "Line 2: Text may not begin with %% (that makes a command line)"},
+      {wipe, "Line 2: Wipe is one of A to G"},
+      {effect, "Line 2: Seconds go from 1 to 999"},
+      {{{"kind", "pause"}, {"seconds", nullptr}}, "Line 2: Seconds go from 0 to 999"},
+      {{{"kind", "dance"}}, "Line 2: Kind is text, pause, clear, effect, wipe, fadeIn, fadeOut or command"},
   };
   for (const Case& c : cases) {
     json message = {{"lines", {TextLine("OK"), c.line}}};
@@ -151,6 +152,30 @@ TEST(WebMessages, LinesTheEditorCouldNotMakeAreRefused) {
   }
   EXPECT_EQ(StatusOf(user.put("/api/messages/BAD", "{not json")), 400);
   EXPECT_FALSE(folder.exists("BAD.MES"));
+}
+
+// A refused show names the field as the Show tab labels it.
+TEST(WebShows, RefusalsSpeakTheTabsWords) {
+  SimFolder folder;
+  folder.writeFile("HELLO.MES", kHello);
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  const json show = {{"repeat", "continuous"}, {"order", "random"}, {"messages", {"HELLO"}}};
+  const std::pair<json, const char*> cases[] = {
+      {{{"delaySeconds", 60}}, "Delay: seconds go from 0 to 59"},
+      {{{"delayMinutes", -1}}, "Delay: minutes go from 0 to 999"},
+      {{{"repeat", "timed"}, {"minutes", nullptr}}, "Timed: minutes go from 0 to 59"},
+      {{{"repeat", "counted"}, {"times", 10000}}, "Counted: messages go from 0 to 9999"},
+  };
+  for (const auto& [change, reason] : cases) {
+    json body = show;
+    body.update(change);
+    const auto res = user.put("/api/shows/fileconf.dat", body.dump());
+    EXPECT_EQ(StatusOf(res), 400);
+    EXPECT_EQ(ReasonOf(res), reason);
+  }
+  EXPECT_FALSE(folder.exists("fileconf.dat"));
 }
 
 // The still picture is what a viewer sees longest while the message plays;

@@ -382,7 +382,7 @@ def main():
         wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")) == 2)
         to = driver.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")[1].find_elements(By.CSS_SELECTOR, "input.clock")[1]
         to.clear()
-        to.send_keys("17:00")
+        to.send_keys("17")  # read as 17:00
         click(driver.find_element(By.ID, "add-rule"))
         save_schedule()
         want = SCHEDULE.replace(b"10:00  16:00", b"10:00  17:00").replace(
