@@ -217,11 +217,22 @@ function animate(img, m, button) {
   if (button.textContent === 'Play') {
     button.textContent = 'Making…';
     button.disabled = true;
-    img.onload = () => { button.textContent = 'Still'; button.disabled = false; img.onload = null; };
-    img.onerror = () => { button.textContent = 'Play'; button.disabled = false; notice(m.name + ': no preview', true); };
-    img.src = '/api/messages/' + encodeURIComponent(m.name) + '/preview.gif?v=' + m.bytes + '-' + Date.now();
+    // Fetched, not linked, so that the page can say where a long
+    // message's preview stops.
+    fetch('/api/messages/' + encodeURIComponent(m.name) + '/preview.gif?v=' + m.bytes + '-' + Date.now(),
+          { credentials: 'same-origin' })
+      .then(async (res) => {
+        if (!res.ok) throw new Error('no preview');
+        const cut = res.headers.get('X-Glowtype-Cut');
+        img.src = URL.createObjectURL(await res.blob());
+        button.textContent = 'Still';
+        button.disabled = false;
+        if (cut) notice(m.name + ': ' + cut);
+      })
+      .catch(() => { button.textContent = 'Play'; button.disabled = false; notice(m.name + ': no preview', true); });
   } else {
     button.textContent = 'Play';
+    if (img.src.startsWith('blob:') && img.src !== img.dataset.still) URL.revokeObjectURL(img.src);
     img.src = img.dataset.still || '';
   }
 }
@@ -490,6 +501,7 @@ function updateThumb() {
       $('editor-thumb').src = thumbUrlNow;
       $('editor-thumb').classList.remove('stale');
     } catch (e) {
+      if (seq !== thumbSeq) return;  // a newer picture took its place
       $('editor-thumb').classList.add('stale');
       notice(e.message, true);
     }

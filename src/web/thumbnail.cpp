@@ -2,10 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "export/headless_run.h"
 #include "export/longest_held.h"
+#include "platform/background_threads.h"
 #include "platform/png.h"
 #include "platform/sim/sim_host.h"
 
@@ -55,6 +57,7 @@ struct PlayedToEnd {
   Screen still;             // the picture held longest (the screen when stopped, if nothing was held)
   bool lastLinesCleared = false;  // the last picture was cleared as soon as it was drawn
   int64_t ns = 0;           // virtual time the playing took
+  bool cut = false;         // stopped at the bound of processor time
 };
 
 // Follows the screen while a message plays: each picture with how long it
@@ -101,7 +104,8 @@ bool HoldsAnything(const Screen& screen) {
   return false;
 }
 
-PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
+PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const ThumbnailSource& source,
+                      double cpuSeconds = std::numeric_limits<double>::infinity()) {
   FilmSource played;
   played.dir = source.folder;
   played.dataDir = source.dataDir;
@@ -110,7 +114,14 @@ PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const Thumbnail
   auto host = std::make_unique<SimHost>(HeadlessOptions(played, 3600));
   PlayedToEnd out;
   HeldWatch watch(*host);
+  // The bound of work: past cpuSeconds of this thread's processor time the
+  // playing stops where it is.
+  const double startCpu = ThreadCpuSeconds();
   std::function<void()> look = [&] {
+    if (ThreadCpuSeconds() - startCpu > cpuSeconds) {
+      out.cut = true;
+      throw HostShutdown{0};
+    }
     watch.look();
     host->setAlarm(host->nowNs() + kLookStepNs, look);
   };
@@ -131,9 +142,10 @@ PlayedToEnd PlayToEnd(const MessageBuffer& message, int lastRow, const Thumbnail
 
 }  // namespace
 
-MessageStill MessageStillOf(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {
-  const PlayedToEnd played = PlayToEnd(message, lastRow, source);
-  return {HalfSizePng(played.still), played.lastLinesCleared};
+MessageStill MessageStillOf(const MessageBuffer& message, int lastRow, const ThumbnailSource& source,
+                            double cpuSeconds) {
+  const PlayedToEnd played = PlayToEnd(message, lastRow, source, cpuSeconds);
+  return {HalfSizePng(played.still), played.lastLinesCleared, static_cast<double>(played.ns) / 1e9, played.cut};
 }
 
 double MessagePlaySeconds(const MessageBuffer& message, int lastRow, const ThumbnailSource& source) {

@@ -1,6 +1,7 @@
 #include "web/web_server.h"
 
 #include <httplib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <ctime>
@@ -27,8 +28,8 @@
 #include "web/message_json.h"
 #include "web/page_origin.h"
 #include "web/show_json.h"
+#include "web/message_renders.h"
 #include "web/sign_now.h"
-#include "web/thumbnail.h"
 #include "platform/folder_view.h"
 
 namespace glowtype {
@@ -39,7 +40,8 @@ namespace {
 
 constexpr const char* kCookieName = "glowtype_session";
 constexpr const char* kTokenHeader = "X-Glowtype-Token";
-constexpr int kPreviewFps = 10;
+// What a render stopped at a bound of work covers.
+constexpr const char* kCutHeader = "X-Glowtype-Cut";
 // The sign's picture of its screen and the file that asks for a new one.
 constexpr const char* kScreenFile = "screen.png";
 constexpr const char* kScreenRequestFile = "screen.request";
@@ -105,13 +107,6 @@ std::string CheckedShowFile(const std::string& name) {
   return UpperCase(name) == "FILECONF.DAT" ? std::string(kQuickShowFile) : UpperCase(name);
 }
 
-// A still picture, and in a header what the page warns of: the last lines
-// are cleared as soon as they are drawn.
-void SendStill(httplib::Response& res, const MessageStill& still) {
-  if (still.lastLinesCleared) res.set_header("X-Glowtype-Warning", "last-lines-cleared");
-  res.set_content(still.png, "image/png");
-}
-
 json ParseBody(const httplib::Request& req, size_t limit) {
   if (req.body.size() > limit) throw Refusal{413, "the request is too large"};
   if (NestedDeeperThan(req.body, kMaxJsonDepth)) throw Refusal{400, "the request is too deeply nested"};
@@ -127,7 +122,11 @@ json ParseBody(const httplib::Request& req, size_t limit) {
 class WebApp {
  public:
   explicit WebApp(const WebConfig& config)
-      : config_(config), files_(config.folder, ""), page_(config.dataDir + "/web", ""), sessions_(config.passwordHash) {}
+      : config_(config),
+        files_(config.folder, ""),
+        page_(config.dataDir + "/web", ""),
+        sessions_(config.passwordHash),
+        renders_(config.folder, config.dataDir, config.renderCpuSeconds) {}
 
   void install(httplib::Server& s);
 
@@ -221,49 +220,24 @@ class WebApp {
     logChange(req, "wrote", file);
   }
 
-  MessageStill thumbnailOf(const std::string& bytes, const std::string& file) {
-    const size_t key = std::hash<std::string>{}(bytes);
-    {
-      std::lock_guard lock(cache_);
-      if (auto it = thumbnails_.find(file); it != thumbnails_.end() && it->second.first == key) return it->second.second;
-    }
-    auto buffer = std::make_unique<MessageBuffer>();
-    const int lastRow = ParseMessageForPlayer(bytes, file, *buffer);
-    MessageStill still = MessageStillOf(*buffer, lastRow, {config_.folder, config_.dataDir});
-    std::lock_guard lock(cache_);
-    if (thumbnails_.size() > 512) thumbnails_.clear();
-    thumbnails_[file] = {key, still};
-    return still;
-  }
-
-  std::string previewOf(const std::string& bytes, const std::string& file) {
-    const size_t key = std::hash<std::string>{}(bytes);
-    {
-      std::lock_guard lock(cache_);
-      if (auto it = previews_.find(file); it != previews_.end() && it->second.first == key) return it->second.second;
-    }
-    auto buffer = std::make_unique<MessageBuffer>();
-    int lastRow = 0;
+  // A render as the answer: the picture, and what it covers when a bound
+  // of work stopped it. A render the queue cannot take is refused.
+  void sendRender(httplib::Response& res, const std::function<std::shared_ptr<const Rendered>()>& make,
+                  const std::string& type) {
+    std::shared_ptr<const Rendered> r;
     try {
-      lastRow = ParseMessageForPlayer(bytes, file, *buffer);
+      r = make();
+    } catch (const RenderBusy&) {
+      res.set_header("Retry-After", "1");
+      throw Refusal{503, "the server is busy making pictures; try again in a moment"};
+    } catch (const RenderReplaced&) {
+      throw Refusal{409, "a newer picture of these lines was asked for"};
     } catch (const DiskError& e) {
       throw Refusal{422, std::string("the player refuses it: ") + WithoutPaths(e.what())};
     }
-    ExportRequest r;
-    r.dir = config_.folder;
-    r.dataDir = config_.dataDir;
-    r.input = file;
-    r.fps = kPreviewFps;
-    r.width = kScreenWidth;
-    r.height = kScreenHeight;
-    // Its own length and a second of the end, cut at a minute.
-    r.seconds = std::min(MessagePlaySeconds(*buffer, lastRow, {config_.folder, config_.dataDir}) + 1.0, 60.0);
-    std::string gif, error;
-    if (!ExportGifBytes(r, &gif, &error)) throw Refusal{500, WithoutPaths(error)};
-    std::lock_guard lock(cache_);
-    if (previews_.size() > 64) previews_.clear();
-    previews_[file] = {key, gif};
-    return gif;
+    if (!r->cut.empty()) res.set_header(kCutHeader, r->cut);
+    if (!r->warning.empty()) res.set_header("X-Glowtype-Warning", r->warning);
+    res.set_content(r->bytes, type);
   }
 
   // The page's files, by name from the page folder: "/" is index.html,
@@ -294,9 +268,7 @@ class WebApp {
   MessageList messageList_;
   Sessions sessions_;
   std::mutex folder_;
-  std::mutex cache_;
-  std::map<std::string, std::pair<size_t, MessageStill>> thumbnails_;
-  std::map<std::string, std::pair<size_t, std::string>> previews_;
+  MessageRenders renders_;
 };
 
 void WebApp::sessionRoutes(httplib::Server& s) {
@@ -410,11 +382,7 @@ void WebApp::messageRoutes(httplib::Server& s) {
         route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
           const std::string bytes = readFile(file);
-          try {
-            SendStill(res, thumbnailOf(bytes, file));
-          } catch (const DiskError& e) {
-            throw Refusal{422, std::string("the player refuses it: ") + WithoutPaths(e.what())};
-          }
+          sendRender(res, [&] { return renders_.still(file, bytes); }, "image/png");
         }));
   // A new message's master format, from config.dat as the editor takes it.
   s.Get("/api/master", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
@@ -437,14 +405,14 @@ void WebApp::messageRoutes(httplib::Server& s) {
         route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
           const std::string bytes = readFile(file);
-          res.set_content(previewOf(bytes, file), "image/gif");
+          sendRender(res, [&] { return renders_.preview(file, bytes); }, "image/gif");
         }));
   // The still picture of a message being edited, before it is saved.
   // It changes nothing, yet needs the token like a change: a page of
   // another site must not make the sign's computer render for it.
   s.Post("/api/thumbnail", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
            const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));
-           SendStill(res, MessageStillOf(*buffer, lastNonEmptyRow(*buffer), {config_.folder, config_.dataDir}));
+           sendRender(res, [&] { return renders_.live(*buffer, CookieValue(req, kCookieName)); }, "image/png");
          }));
 }
 
@@ -610,6 +578,11 @@ void WebApp::install(httplib::Server& s) {
 }
 
 std::shared_ptr<WebApp> InstallWebApp(httplib::Server& server, const WebConfig& config) {
+  // A preview's buffers are megabytes: with a fixed threshold they are
+  // mapped apart and go back to the system once freed, where glibc's
+  // rising threshold would keep them in each thread's heap (20 parallel
+  // previews: 700 MiB resident instead of 150).
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
   auto app = std::make_shared<WebApp>(config);
   app->install(server);
   return app;

@@ -22,6 +22,7 @@ struct WebConfig {
   bool loopback = true;      // the address is a loopback one: only its own host names are accepted
   bool tls = false;          // this server speaks HTTPS itself
   std::string publicOrigin;  // the page's origin behind a proxy ("https://sign.example:8443"); empty: none
+  double renderCpuSeconds = 5;  // the processor time one picture or preview may take
 };
 
 // Bodies are bounded: a .MES of 999 full lines is about 52 KB.

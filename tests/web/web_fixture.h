@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,9 +34,11 @@ inline HttpServerLimits WebLimits() {
 
 class WebServer {
  public:
+  // tweak: changes to the configuration before the server starts.
   explicit WebServer(const std::string& folder, const std::string& password = "",
                      HttpServerLimits limits = WebLimits(), const std::string& publicOrigin = "",
-                     const std::string& dataDir = GLOWTYPE_DATA_DIR)
+                     const std::string& dataDir = GLOWTYPE_DATA_DIR,
+                     const std::function<void(WebConfig&)>& tweak = {})
       : server_(std::move(limits)) {
     WebConfig config;
     config.folder = folder;
@@ -43,6 +46,7 @@ class WebServer {
     config.listenHost = "127.0.0.1";
     config.publicOrigin = publicOrigin;
     if (!password.empty()) config.passwordHash = HashPassword(password);
+    if (tweak) tweak(config);
     port_ = server_.bindExclusive("127.0.0.1", 0);
     config.port = port_;
     app_ = InstallWebApp(server_, config);
