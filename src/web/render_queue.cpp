@@ -100,4 +100,9 @@ size_t RenderQueue::cachedBytes() {
   return cachedBytes_;
 }
 
+size_t RenderQueue::waiting() {
+  std::lock_guard lock(mutex_);
+  return waiting_.size();
+}
+
 }  // namespace glowtype

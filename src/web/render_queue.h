@@ -56,6 +56,8 @@ class RenderQueue {
                                       std::function<Rendered()> work);
 
   size_t cachedBytes();
+  // Renders waiting their turn.
+  size_t waiting();
 
  private:
   struct Job {

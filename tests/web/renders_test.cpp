@@ -63,8 +63,32 @@ TEST(WebRenders, TheSameRenderAskedForMeanwhileIsMadeOnce) {
   EXPECT_EQ(made, 1);
 }
 
+// Waits (a bounded while) until the condition holds.
+template <typename Condition>
+void Await(Condition c) {
+  for (int i = 0; i < 10000 && !c(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(c());
+}
+
+// Fills every render thread with a render that waits for the gate.
+std::vector<std::future<void>> Occupy(RenderQueue& queue, Gate& gate) {
+  std::vector<std::future<void>> busy;
+  auto started = std::make_shared<std::atomic<int>>(0);
+  for (int i = 0; i < RenderQueue::kRenderThreads; ++i)
+    busy.push_back(std::async(std::launch::async, [&queue, &gate, started, i] {
+      queue.get("busy " + std::to_string(i), "", [&] {
+        ++*started;
+        gate.wait();
+        return Rendered{"", ""};
+      });
+    }));
+  Await([&] { return *started == RenderQueue::kRenderThreads; });
+  return busy;
+}
+
 TEST(WebRenders, AtMostTwoAtOnceOnThreadsBelowTheSign) {
   RenderQueue queue;
+  Gate gate;
   std::atomic<int> running{0}, most{0};
   std::mutex m;
   std::vector<int> nices;
@@ -79,11 +103,15 @@ TEST(WebRenders, AtMostTwoAtOnceOnThreadsBelowTheSign) {
           std::lock_guard lock(m);
           nices.push_back(ThreadNice());
         }
-        std::this_thread::sleep_for(20ms);
+        gate.wait();
         --running;
         return Rendered{"x", ""};
       });
     }));
+  Await([&] { return running == RenderQueue::kRenderThreads && queue.waiting() == 6; });
+  std::this_thread::sleep_for(50ms);  // no third one starts meanwhile
+  EXPECT_EQ(running, RenderQueue::kRenderThreads);
+  gate.open();
   for (auto& a : asked) a.get();
   EXPECT_EQ(most, RenderQueue::kRenderThreads);
   for (int nice : nices) EXPECT_EQ(nice, std::min(ThreadNice() + RenderQueue::kRenderNice, 19));
@@ -92,23 +120,16 @@ TEST(WebRenders, AtMostTwoAtOnceOnThreadsBelowTheSign) {
 TEST(WebRenders, AWaitingLivePictureIsReplacedByTheNewerOneOfItsSession) {
   RenderQueue queue;
   Gate gate;
-  std::vector<std::future<void>> busy;
-  for (int i = 0; i < RenderQueue::kRenderThreads; ++i)
-    busy.push_back(std::async(std::launch::async, [&, i] {
-      queue.get("busy " + std::to_string(i), "", [&] {
-        gate.wait();
-        return Rendered{"", ""};
-      });
-    }));
+  auto busy = Occupy(queue, gate);
   std::atomic<int> made{0};
   auto older = std::async(std::launch::async, [&] {
     return queue.get("typed A", "session 1", [&] { ++made; return Rendered{"A", ""}; })->bytes;
   });
-  std::this_thread::sleep_for(50ms);
+  Await([&] { return queue.waiting() == 1; });
   auto other = std::async(std::launch::async, [&] {
     return queue.get("typed X", "session 2", [&] { ++made; return Rendered{"X", ""}; })->bytes;
   });
-  std::this_thread::sleep_for(50ms);
+  Await([&] { return queue.waiting() == 2; });
   auto newer = std::async(std::launch::async, [&] {
     return queue.get("typed AB", "session 1", [&] { ++made; return Rendered{"AB", ""}; })->bytes;
   });
@@ -123,16 +144,12 @@ TEST(WebRenders, AWaitingLivePictureIsReplacedByTheNewerOneOfItsSession) {
 TEST(WebRenders, TooManyWaitingIsRefusedAsBusy) {
   RenderQueue queue;
   Gate gate;
-  std::vector<std::future<void>> asked;
-  const int fill = RenderQueue::kRenderThreads + static_cast<int>(RenderQueue::kMaxWaiting);
-  for (int i = 0; i < fill; ++i)
+  auto asked = Occupy(queue, gate);
+  for (size_t i = 0; i < RenderQueue::kMaxWaiting; ++i)
     asked.push_back(std::async(std::launch::async, [&, i] {
-      queue.get("r" + std::to_string(i), "", [&] {
-        gate.wait();
-        return Rendered{"", ""};
-      });
+      queue.get("r" + std::to_string(i), "", [&] { return Rendered{"", ""}; });
     }));
-  std::this_thread::sleep_for(200ms);
+  Await([&] { return queue.waiting() == RenderQueue::kMaxWaiting; });
   EXPECT_THROW(queue.get("one more", "", [] { return Rendered{"", ""}; }), RenderBusy);
   gate.open();
   for (auto& a : asked) a.get();
