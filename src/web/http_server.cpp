@@ -136,6 +136,8 @@ struct HttpServer::Loop {
     int64_t startMs = 0;  // the request being read began (0: none yet)
     int64_t lastMs = 0;   // the last progress
     size_t held = 0;      // request bytes counted in heldBytes
+    size_t answerHeld = 0;     // answer bytes not yet written, counted in answerBytes
+    int64_t answerStartMs = 0; // the answer being written was ready
     std::string remoteIp, localIp;
     int remotePort = 0, localPort = 0;
     bool idle() const { return phase == Phase::Reading && startMs == 0 && pending.empty(); }
@@ -163,6 +165,7 @@ struct HttpServer::Loop {
   std::map<uint64_t, std::unique_ptr<Connection>> connections;
   uint64_t nextId = 1;
   size_t heldBytes = 0;
+  size_t answerBytes = 0;
 
   std::mutex jobsMutex;
   std::condition_variable jobsReady;
@@ -237,6 +240,8 @@ struct HttpServer::Loop {
   void drop(Connection& c) {
     heldBytes -= c.held;
     c.held = 0;
+    answerBytes -= c.answerHeld;
+    c.answerHeld = 0;
     if (c.ssl) SSL_free(c.ssl);
     c.ssl = nullptr;
     ::close(c.fd);  // also takes it off the epoll set
@@ -268,7 +273,19 @@ struct HttpServer::Loop {
     return Io::Closed;
   }
 
+  void countAnswer(Connection& c) {
+    const size_t unsent = c.out.size() - c.outPos;
+    answerBytes = answerBytes - c.answerHeld + unsent;
+    c.answerHeld = unsent;
+  }
+
   Io writeSome(Connection& c) {
+    const Io io = writeOut(c);
+    countAnswer(c);
+    return io;
+  }
+
+  Io writeOut(Connection& c) {
     while (c.outPos < c.out.size()) {
       const size_t size = c.out.size() - c.outPos;
       if (c.ssl) {
@@ -293,6 +310,7 @@ struct HttpServer::Loop {
 
   void refuse(Connection& c, int status, const std::string& reason) {
     c.out += Refusal(status, reason);
+    c.answerStartMs = NowMs();
     c.closeAfter = true;
     c.phase = Phase::Writing;
   }
@@ -440,6 +458,8 @@ struct HttpServer::Loop {
       }
       const int on = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      if (limits.sendBufferBytes > 0)
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &limits.sendBufferBytes, sizeof limits.sendBufferBytes);
       auto c = std::make_unique<Connection>(limits);
       c->id = nextId++;
       c->fd = fd;
@@ -477,7 +497,14 @@ struct HttpServer::Loop {
       if (it == connections.end()) continue;
       Connection& c = *it->second;
       countHeld(c, 0);
+      if (a.bytes.size() > limits.bigAnswerBytes && answerBytes > 0 &&
+          answerBytes + a.bytes.size() > limits.maxAnswerBytes) {
+        a.bytes = Refusal(503, "the server is busy; try again in a moment");
+        a.close = true;
+      }
       c.out += a.bytes;
+      countAnswer(c);
+      c.answerStartMs = NowMs();
       c.closeAfter = a.close;
       c.phase = Phase::Writing;
       c.lastMs = NowMs();
@@ -499,9 +526,13 @@ struct HttpServer::Loop {
           if (c->startMs != 0 && now - c->startMs > limits.requestDeadlineMs) late.push_back(c.get());
           else if (c->startMs == 0 && now - c->lastMs > limits.idleMs) expired.push_back(c.get());
           break;
-        case Phase::Writing:
-          if (now - c->lastMs > limits.writeStallMs) expired.push_back(c.get());
+        case Phase::Writing: {
+          const int64_t took = now - c->answerStartMs;
+          const bool crawling = took > limits.writeStallMs &&
+                                c->outPos * 1000 < static_cast<size_t>(took - limits.writeStallMs) * limits.minBytesPerSecond;
+          if (now - c->lastMs > limits.writeStallMs || crawling) expired.push_back(c.get());
           break;
+        }
         case Phase::Draining:
           if (now - c->lastMs > kDrainMs) expired.push_back(c.get());
           break;

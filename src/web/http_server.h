@@ -23,6 +23,17 @@ struct HttpServerLimits {
   int writeStallMs = 10000;         // an answer the client takes no byte of
   size_t maxConnections = 512;      // past it the longest idle one is closed first
   size_t maxHeldBytes = 32u << 20;  // request bytes held over all connections
+  // Answers not yet taken by their clients, over all connections: an answer
+  // larger than bigAnswerBytes that would pass maxAnswerBytes is refused
+  // (503) instead, and an answer must go at minBytesPerSecond on average
+  // once writeStallMs have passed; so clients that ask for large answers
+  // and read them slowly cannot make the server hold them all.
+  size_t maxAnswerBytes = 64u << 20;
+  size_t bigAnswerBytes = 256u << 10;
+  size_t minBytesPerSecond = 4096;
+  // The kernel's send buffer of each connection (SO_SNDBUF; 0: the
+  // system's own, which grows to megabytes per connection).
+  int sendBufferBytes = 256 * 1024;
   int workers = 16;
 };
 

@@ -117,6 +117,9 @@ HttpServerLimits ShortLimits() {
   limits.requestDeadlineMs = 400;
   limits.idleMs = 400;
   limits.maxConnections = 8;
+  limits.writeStallMs = 400;
+  limits.maxAnswerBytes = 1536 * 1024;
+  limits.sendBufferBytes = 16 * 1024;
   return limits;
 }
 
@@ -156,6 +159,33 @@ TEST_F(ShortDeadlines, WhenConnectionsRunShortTheLongestIdleIsClosedFirst) {
   EXPECT_TRUE(idle[0]->closed());
   idle[7]->send(Head(port_, "GET /favicon.ico HTTP/1.1"));
   EXPECT_EQ(StatusOfAnswer(idle[7]->read()), 204);
+}
+
+}  // namespace
+}  // namespace glowtype
+
+namespace glowtype {
+namespace {
+
+// Clients that ask for a large answer and do not read it: the server holds
+// so much of them and no more, the page's small answers still go, and a
+// client that takes nothing is dropped, which makes room again.
+TEST_F(ShortDeadlines, AnswersNotTakenByTheirClientsAreBounded) {
+  folder_.writeFile("BIG.MES", std::string(1000 * 1000, 'x'));
+  const std::string big = Head(port_, "GET /api/messages/BIG/raw HTTP/1.1");
+  RawClient first(port_, 4096), second(port_, 4096);
+  first.send(big);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  second.send(big);
+  EXPECT_EQ(StatusOfAnswer(second.read(2000)), 503);
+  EXPECT_EQ(GetPage(port_, 2000), 200);
+  first.read(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  RawClient third(port_);
+  third.send(big);
+  const std::string answer = third.read(3000);
+  EXPECT_EQ(StatusOfAnswer(answer), 200);
+  EXPECT_GT(answer.size(), 1000u * 1000);
 }
 
 }  // namespace
