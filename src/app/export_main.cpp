@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/option_table.h"
+#include "app/sim_host_options.h"
 #include "app/script_file.h"
 #include "export/export.h"
 #include "export/interruption.h"
@@ -117,23 +118,10 @@ const Row kOptions[] = {
      [](Parse& p, const OptionValue& v) { p.request.poster = v.text; }},
     {{.name = "rounds", .kind = OptionKind::Whole, .value = "N", .lo = 1, .hi = 1000, .help = "times a message is played (default 1)"},
      [](Parse& p, const OptionValue& v) { p.request.rounds = static_cast<int>(v.whole); }},
-    {{.name = "seed",
-      .kind = OptionKind::Whole,
-      .value = "N",
-      .lo = 0,
-      .hi = 4294967295.0,
-      .help = "seed of the random generator (default 1)"},
-     [](Parse& p, const OptionValue& v) { p.request.seed = static_cast<uint32_t>(v.whole); }},
-    {{.name = "start-time",
-      .kind = OptionKind::Text,
-      .value = "T",
-      .help = "virtual time of day at the start, HH:MM:SS (default 12:00:00)"},
+    {glowtype::kSeedOption, [](Parse& p, const OptionValue& v) { p.request.seed = static_cast<uint32_t>(v.whole); }},
+    {glowtype::kStartTimeOption,
      [](Parse& p, const OptionValue& v) {
-       try {
-         p.request.startTime_s = glowtype::ParseTimeOfDay(v.text);
-       } catch (const glowtype::SimScriptError& e) {
-         throw UsageError{std::string("--start-time: ") + e.what()};
-       }
+       p.request.startTime_s = glowtype::HostValue("--start-time", v.text, glowtype::ParseTimeOfDay);
      }},
     {{.name = "threads",
       .kind = OptionKind::Whole,

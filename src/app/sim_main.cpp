@@ -12,6 +12,7 @@
 
 #include "app/front_end.h"
 #include "app/option_table.h"
+#include "app/sim_host_options.h"
 #include "app/script_file.h"
 #include "program/program.h"
 #include "platform/disk_error.h"
@@ -66,15 +67,6 @@ using Row = glowtype::OptionRow<Options>;
 
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
-// A value the simulated host reads itself, its refusal told as a usage error.
-template <class Read>
-auto HostValue(const char* option, const std::string& text, Read read) {
-  try {
-    return read(text);
-  } catch (const glowtype::SimScriptError& error) {
-    throw UsageError{std::string(option) + ": " + error.what()};
-  }
-}
 
 const Row kOptions[] = {
     {{.name = "dir", .kind = OptionKind::Text, .value = "DIR", .help = "current directory of the program (default .)"},
@@ -105,25 +97,18 @@ const Row kOptions[] = {
       .hi = kForever,
       .help = "stop after S virtual seconds (default 600; inf: never), status 124"},
      [](Options& o, const OptionValue& v) { o.sim.maxSeconds = v.seconds; }},
-    {{.name = "start-time",
-      .kind = OptionKind::Text,
-      .value = "T",
-      .help = "virtual time of day at start, HH:MM:SS (default 12:00:00)"},
+    {glowtype::kStartTimeOption,
      [](Options& o, const OptionValue& v) {
-       o.sim.startTime_s = HostValue("--start-time", v.text, glowtype::ParseTimeOfDay);
+       o.sim.startTime_s = glowtype::HostValue("--start-time", v.text, glowtype::ParseTimeOfDay);
      }},
     {{.name = "start-day",
       .kind = OptionKind::Text,
       .value = "D",
       .help = "virtual day of the week at start, Mon..Sun (default Mon)"},
-     [](Options& o, const OptionValue& v) { o.sim.startDay = HostValue("--start-day", v.text, glowtype::ParseWeekday); }},
-    {{.name = "seed",
-      .kind = OptionKind::Whole,
-      .value = "N",
-      .lo = 0,
-      .hi = 4294967295.0,
-      .help = "seed of the random generator (default 1)"},
-     [](Options& o, const OptionValue& v) { o.sim.seed = static_cast<uint32_t>(v.whole); }},
+     [](Options& o, const OptionValue& v) {
+       o.sim.startDay = glowtype::HostValue("--start-day", v.text, glowtype::ParseWeekday);
+     }},
+    {glowtype::kSeedOption, [](Options& o, const OptionValue& v) { o.sim.seed = static_cast<uint32_t>(v.whole); }},
     {{.name = "hang-seconds",
       .kind = OptionKind::Seconds,
       .value = "S",

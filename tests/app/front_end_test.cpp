@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/command_run.h"
 #include "scenarios/startup_fixture.h"
 
 namespace glowtype {
@@ -116,22 +117,6 @@ TEST(FrontEnd, HelpNamesEveryOptionAndTheSRule) {
                            "--rotate DEGREES", "--display N", "--dir DIR", "--help", "--version", "/S"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   EXPECT_EQ(FrontEndVersion(), "glowtype 0.2.0\nLicense GPL-2.0-or-later\n");
-}
-
-struct CommandRun {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-CommandRun RunCommand(const std::string& command) {
-  CommandRun r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 256> chunk;
-  while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) r.output.append(chunk.data(), n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
 }
 
 // Without a display, as in a terminal on a server: --help and --version

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "app/command_run.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -123,36 +122,25 @@ TEST(OptionTable, HelpListsEveryRowWithItsValueAndTheBuiltIns) {
   EXPECT_EQ(VersionText("glowtype-web"), "glowtype-web 0.2.0\nLicense GPL-2.0-or-later\n");
 }
 
-struct CommandRun {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
-
+// A built program (beside glowtype-sim) with the arguments, without a display.
 CommandRun RunProgram(const std::string& program, const std::string& args) {
   const std::string sim = GLOWTYPE_SIM_PATH;
   const std::string path = sim.substr(0, sim.rfind('/') + 1) + program;
-  CommandRun r;
-  if (access(path.c_str(), X_OK) != 0) return r;
-  FILE* pipe = popen(("cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY '" + path + "' " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> chunk;
-  while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) r.out.append(chunk.data(), n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  if (access(path.c_str(), X_OK) != 0) return CommandRun{};
+  return RunCommand("cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY '" + path + "' " + args);
 }
 
 TEST(OptionTable, EveryProgramAnswersHelpVersionAndNumbersOutOfRangeAlike) {
   for (const char* program : {"glowtype", "glowtype-sim", "glowtype-export", "glowtype-web"}) {
     const CommandRun help = RunProgram(program, "--help");
-    ASSERT_EQ(help.status, 0) << program << ": " << help.out;
-    EXPECT_TRUE(help.out.starts_with("usage: ")) << program;
+    ASSERT_EQ(help.status, 0) << program << ": " << help.output;
+    EXPECT_TRUE(help.output.starts_with("usage: ")) << program;
     const CommandRun h = RunProgram(program, "-h");
     EXPECT_EQ(h.status, 0) << program;
-    EXPECT_EQ(h.out, help.out) << program;
+    EXPECT_EQ(h.output, help.output) << program;
     const CommandRun version = RunProgram(program, "--version");
     EXPECT_EQ(version.status, 0) << program;
-    EXPECT_EQ(version.out, VersionText(program)) << program;
+    EXPECT_EQ(version.output, VersionText(program)) << program;
   }
   const std::pair<std::string, std::string> refused[] = {
       {"glowtype --display 99", "glowtype: --display wants a whole number from 0 to 63, not \"99\""},
@@ -169,9 +157,9 @@ TEST(OptionTable, EveryProgramAnswersHelpVersionAndNumbersOutOfRangeAlike) {
   for (const auto& [command, said] : refused) {
     const size_t blank = command.find(' ');
     const CommandRun r = RunProgram(command.substr(0, blank), command.substr(blank + 1));
-    EXPECT_EQ(r.status, 2) << command << ": " << r.out;
-    EXPECT_TRUE(r.out.starts_with(said)) << command << ": " << r.out;
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << command << ": " << r.out;
+    EXPECT_EQ(r.status, 2) << command << ": " << r.output;
+    EXPECT_TRUE(r.output.starts_with(said)) << command << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << command << ": " << r.output;
   }
 }
 
