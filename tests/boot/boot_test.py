@@ -146,6 +146,50 @@ def in_chroot(root, script):
     return result.stdout
 
 
+def display(recipe):
+    """cage or x11, for a recipe by the README (cage, x11) or by the setup
+    script (setup-cage, setup-x11)."""
+    return recipe.removeprefix("setup-")
+
+
+# Every file and folder of /etc and /home with its owner, mode and checksum
+# (the tools' own backups, NAME-, left out).
+SNAPSHOT = ("(find /etc /home /var/lib/glowtype-sign-setup -xdev -not -name '*-' -printf '%p %u:%g %m\\n'; "
+            "find /etc /home -xdev -type f -not -name '*-' -exec md5sum {} +) 2> /dev/null | sort")
+
+
+def check_setup_script(root):
+    """glowtype-sign-setup and --undo: for a new user, and for an existing
+    one, which it changes only with --force; --undo leaves the machine as
+    it found it (but for the home folder of a user it made)."""
+    def differences(a, b, ignore=None):
+        changed = set(a.splitlines()) ^ set(b.splitlines())
+        return sorted(line for line in changed if not (ignore and ignore in line))
+
+    before = in_chroot(root, SNAPSHOT)
+    in_chroot(root, "glowtype-sign-setup sign cage")
+    in_chroot(root, "grep -q -- '--autologin sign ' /etc/systemd/system/getty@tty1.service.d/autologin.conf\n"
+                    "grep -q 'exec glowtype-sign-session cage' /home/sign/.profile\n"
+                    "! glowtype-sign-setup sign cage\n"
+                    "! glowtype-sign-setup other x11\n")
+    in_chroot(root, "glowtype-sign-setup --undo sign")
+    changed = differences(before, in_chroot(root, SNAPSHOT), ignore="/home/sign")
+    if changed:
+        raise Failure("glowtype-sign-setup --undo left changes:\n" + "\n".join(changed[:40]))
+    in_chroot(root, 'rm -rf /home/sign\nadduser --disabled-password --gecos "" kiosk > /dev/null')
+    before = in_chroot(root, SNAPSHOT)
+    in_chroot(root, "! glowtype-sign-setup kiosk x11")
+    changed = differences(before, in_chroot(root, SNAPSHOT))
+    if changed:
+        raise Failure("glowtype-sign-setup refused an existing user but changed:\n" + "\n".join(changed[:40]))
+    in_chroot(root, "glowtype-sign-setup --force kiosk x11\ngrep -q startx /home/kiosk/.profile\n"
+                    "grep -q 'exec glowtype-sign-session' /home/kiosk/.xinitrc\nglowtype-sign-setup --undo kiosk")
+    changed = differences(before, in_chroot(root, SNAPSHOT))
+    if changed:
+        raise Failure("glowtype-sign-setup --undo of --force left changes:\n" + "\n".join(changed[:40]))
+    in_chroot(root, "deluser --remove-home kiosk > /dev/null 2>&1")
+
+
 def make_image(recipe, tar, deb, blocks, show_maker, work):
     """The sign's disk: the root file system, the package and the README's
     steps for the recipe, the show, and a root shell on the serial line
@@ -160,7 +204,12 @@ def make_image(recipe, tar, deb, blocks, show_maker, work):
     build = [p for p in installed if BUILD_PACKAGE.match(p)]
     if build:
         raise Failure(f"the package brought packages of the build or the tests: {build}")
-    in_chroot(root, blocks["user"])
+    if recipe.startswith("setup-"):
+        check_setup_script(root)
+        in_chroot(root, f"glowtype-sign-setup sign {display(recipe)}")
+    else:
+        in_chroot(root, blocks["user"])
+        in_chroot(root, blocks[recipe])
     # Step 3: the show, owned by the sign's user; and the one copied in later.
     show = os.path.join(root, "home/sign/sign")
     os.makedirs(show)
@@ -169,7 +218,6 @@ def make_image(recipe, tar, deb, blocks, show_maker, work):
     os.makedirs(later)
     subprocess.run([show_maker, later, str(SHOW_PAUSE), "GREEN:2"], check=True)
     in_chroot(root, "chown -R sign: /home/sign/sign\nchmod -R a+rX /opt/boot-test")
-    in_chroot(root, blocks[recipe])
     # The machine around the sign (not the README's): the disk, a name, and
     # root logged in on the serial console for the test to type into.
     with open(os.path.join(root, "etc/fstab"), "w") as f:
@@ -388,7 +436,7 @@ def wait_for(m, what, colour, limit, since, extra=lambda: True, keep=None):
 
 
 def session_pid(m, recipe):
-    out, _ = m.run("pgrep -o -x " + ("cage" if recipe == "cage" else "Xorg"))
+    out, _ = m.run("pgrep -o -x " + ("cage" if display(recipe) == "cage" else "Xorg"))
     return out.strip()
 
 
@@ -512,11 +560,12 @@ def main():
     parser.add_argument("--show-maker", required=True)
     parser.add_argument("--readme", required=True)
     parser.add_argument("--out", required=True, help="where the console logs and the judged screens go")
-    parser.add_argument("--recipes", default="cage,x11")
+    parser.add_argument("--recipes", default="cage,x11,setup-cage",
+                        help="cage, x11 (the README's steps), setup-cage, setup-x11 (glowtype-sign-setup)")
     parser.add_argument("--cache", default=os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
                                                        "glowtype-boot"))
     parser.add_argument("--first-frame-limit", type=int, help="seconds (default 120 with KVM, 300 without)")
-    parser.add_argument("--jobs", type=int, default=2 if os.cpu_count() >= 6 else 1)
+    parser.add_argument("--jobs", type=int, default=3 if os.cpu_count() >= 8 else 1)
     args = parser.parse_args()
     if os.geteuid() != 0:
         sys.exit("boot_test.py: run as root (it makes a root file system and an image)")

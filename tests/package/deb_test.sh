@@ -34,13 +34,13 @@ fi
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' > "$work/files"
 for f in /usr/bin/glowtype /usr/bin/glowtype-sim /usr/bin/glowtype-export /usr/bin/glowtype-web \
-         /usr/bin/glowtype-sign-session /usr/lib/systemd/user/glowtype-sign.service \
+         /usr/bin/glowtype-sign-session /usr/sbin/glowtype-sign-setup /usr/lib/systemd/user/glowtype-sign.service \
          /usr/share/glowtype/dfont.fnt /usr/share/glowtype/web/index.html /usr/share/applications/glowtype.desktop \
          /usr/share/icons/hicolor/128x128/apps/glowtype.png /usr/share/man/man1/glowtype.1.gz \
          /usr/share/doc/glowtype/copyright /usr/share/doc/glowtype/changelog.gz; do
   grep -qxF "$f" "$work/files" || fail "missing $f"
 done
-if grep -vE '^/usr/(bin|lib/systemd/user|share/(glowtype|applications|icons|man|doc))(/|$)|^/usr/((lib(/systemd)?|share)/)?$' "$work/files"; then
+if grep -vE '^/usr/(s?bin|lib/systemd/user|share/(glowtype|applications|icons|man|doc))(/|$)|^/usr/((lib(/systemd)?|share)/)?$' "$work/files"; then
   fail "files outside the package's places (above)"
 fi
 grep -E 'test_|bench_|/include/' "$work/files" && fail "a test, benchmark or header is packaged (above)"
