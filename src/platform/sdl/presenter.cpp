@@ -69,6 +69,22 @@ Presenter::Presenter(SDL_Window* window, Scaling scaling, int rotation, Renderer
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     processor_ = SDL_GetWindowSurface(window_) != nullptr;
     path_ = "drawing on the processor (" + why + ")";
+    if (processor_) return;
+    // Wayland gives a window no pixels of its own: there the renderer
+    // passed over draws all the same (a picture beats none).
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return;
+    // Making and dropping renderers of another kind remade the window,
+    // which Wayland leaves unmapped: shown again, it is on the screen.
+    SDL_HideWindow(window_);
+    SDL_ShowWindow(window_);
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) info = {};
+    path_ = std::string("drawing with ") + (info.name ? info.name : "a renderer") + " (" + why +
+            ", and the window has no pixels of its own)";
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    makeTextures();
     return;
   }
   path_ = "drawing with the graphics card (" + name + (gl.empty() ? "" : ": " + gl) + ")";
