@@ -3,11 +3,16 @@
 // no build step: the DOM is built with the small helper el().
 'use strict';
 
-const COLOR_NAMES = ['Black', 'Blue', 'Green', 'Cyan', 'Red', 'Magenta', 'Brown', 'White', 'Grey', 'Lt-Blue',
-  'Lt-Green', 'Lt-Cyan', 'Lt-Red', 'Lt-Magenta', 'Yellow', 'Lt-White'];
-const JUSTIFY = { 1: 'Left', 2: 'Center', 3: 'Right' };
-const SPEED = { 1: '100%', 2: '75%', 3: '50%', 4: '25%' };
-const FONTS = { 1: 'Courier', 2: 'Roman', 3: 'Helv', 4: 'Deco', 5: 'Vogue' };
+// The program's own words for its values, from GET /api/vocabulary
+// (loadVocabulary, before anything is shown).
+let COLOR_NAMES = [];
+let JUSTIFY = {};
+let SPEED = {};
+let FONTS = {};
+let INTERMISSIONS = {};
+let DAYS = [];
+let NAME_RULE = /^$/;
+let NAME_TEXT = '';
 const HEIGHT = { 1: 'Normal', 2: 'Double' };
 const TITLE = { none: 'Not a title', top: 'Top title', bottom: 'Bottom title' };
 const KINDS = { text: 'Text', pause: 'Pause', clear: 'Clear screen', effect: 'Effect', wipe: 'Wipe',
@@ -15,10 +20,6 @@ const KINDS = { text: 'Text', pause: 'Pause', clear: 'Clear screen', effect: 'Ef
 const EFFECTS = { 1: 'Random', 2: 'Lines', 3: 'Circles', 4: 'Boxes', 5: 'Fill Box', 6: 'Combo', 7: 'Twister' };
 const WIPES = { A: 'Left to right & back', B: 'Top left to bottom right', C: 'Box center to edges & back',
   D: 'Colored lines edge to edge', E: 'Random boxes', F: 'Spiral center to edges', G: 'Center to left & right' };
-const INTERMISSIONS = { 1: 'Blank Screen (No Effects)', 2: 'Random (All Effects)', 3: 'Lines', 4: 'Circles',
-  5: 'Boxes', 6: 'Filled Boxes', 7: 'Combination', 8: 'Twister', 9: 'Picture' };
-const DAYS = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
-const NAME_RULE = /^[A-Za-z0-9_!@#&-]{1,8}$/;
 
 const state = {
   token: '',
@@ -115,7 +116,23 @@ function showLogin() {
   $('password').focus();
 }
 
+async function loadVocabulary() {
+  const v = await api('GET', '/api/vocabulary');
+  COLOR_NAMES = v.colors;
+  JUSTIFY = v.justify;
+  SPEED = v.speed;
+  FONTS = v.fonts;
+  INTERMISSIONS = v.intermissions;
+  DAYS = v.days;
+  NAME_RULE = new RegExp(v.nameRule.pattern);
+  NAME_TEXT = v.nameRule.text;
+  // The intermissions never change, so the select holds them before a show
+  // sets its value.
+  $('intermission').replaceChildren(...options(INTERMISSIONS, 1));
+}
+
 async function start() {
+  await loadVocabulary();
   const s = await api('GET', '/api/session');
   if (!s.loggedIn) { showLogin(); return; }
   state.token = s.token;
@@ -240,7 +257,7 @@ function animate(img, m, button) {
 function askName(question, fallback = '') {
   const name = (prompt(question, fallback) || '').trim();
   if (!name) return null;
-  if (!NAME_RULE.test(name)) { notice('A name is 1 to 8 letters, digits or - _ ! @ # &', true); return null; }
+  if (!NAME_RULE.test(name)) { notice('A name is ' + NAME_TEXT, true); return null; }
   return name.toUpperCase();
 }
 
@@ -267,7 +284,7 @@ async function removeMessage(name) {
 async function upload(files) {
   for (const file of files) {
     const name = file.name.replace(/\.mes$/i, '');
-    if (!NAME_RULE.test(name)) { notice(file.name + ': the name must be 1 to 8 letters, digits or - _ ! @ # &', true); continue; }
+    if (!NAME_RULE.test(name)) { notice(file.name + ': the name must be ' + NAME_TEXT, true); continue; }
     if (exists(name) && !confirm(name.toUpperCase() + ' exists. Replace it?')) continue;
     try {
       await api('PUT', '/api/messages/' + encodeURIComponent(name) + '/raw', await file.arrayBuffer());
@@ -511,7 +528,7 @@ function updateThumb() {
 $('save-message').addEventListener('click', async () => {
   if (!state.editor.master) return;
   const name = state.editor.name;
-  if (!NAME_RULE.test(name)) { notice('Give the message a name: 1 to 8 letters, digits or - _ ! @ # &', true); $('message-name').focus(); return; }
+  if (!NAME_RULE.test(name)) { notice('Give the message a name: ' + NAME_TEXT, true); $('message-name').focus(); return; }
   try {
     state.messages = await api('GET', '/api/messages');
     if (exists(name) && state.editor.loadedAs !== name.toUpperCase() && !confirm(name.toUpperCase() + ' exists. Replace it?')) return;
@@ -547,10 +564,6 @@ async function enterShow() {
 
 function radio(name) { return document.querySelector('input[name="' + name + '"]:checked').value; }
 function setRadio(name, value) { for (const r of document.querySelectorAll('input[name="' + name + '"]')) r.checked = r.value === value; }
-
-// The intermissions never change, so the select holds them before a show
-// sets its value.
-$('intermission').replaceChildren(...options(INTERMISSIONS, 1));
 
 async function loadShow(file) {
   const s = await api('GET', '/api/shows/' + encodeURIComponent(file));
@@ -620,7 +633,7 @@ async function saveShow(file) {
 $('save-show').addEventListener('click', () => saveShow('fileconf.dat'));
 $('save-show-as').addEventListener('click', () => {
   const name = $('show-name').value.trim();
-  if (!NAME_RULE.test(name)) { notice('A show name is 1 to 8 letters, digits or - _ ! @ # &', true); return; }
+  if (!NAME_RULE.test(name)) { notice('A show name is ' + NAME_TEXT, true); return; }
   saveShow(name.toUpperCase() + '.SHW');
 });
 

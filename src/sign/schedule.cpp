@@ -21,8 +21,6 @@ std::vector<std::string_view> SplitBlanks(std::string_view line) {
   return words;
 }
 
-int DayIndex(std::string_view word) { return DayOfName(word); }
-
 // The days bitmask of a DAYS word, or 0 when it does not parse. A range may
 // pass the week end (Sat-Mon is Sat, Sun, Mon).
 unsigned ParseDays(std::string_view word) {
@@ -34,12 +32,12 @@ unsigned ParseDays(std::string_view word) {
     std::string_view item = word.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     size_t dash = item.find('-');
     if (dash == std::string_view::npos) {
-      int d = DayIndex(item);
+      int d = DayOfName(item);
       if (d < 0) return 0;
       days |= 1u << d;
     } else {
-      int a = DayIndex(item.substr(0, dash));
-      int b = DayIndex(item.substr(dash + 1));
+      int a = DayOfName(item.substr(0, dash));
+      int b = DayOfName(item.substr(dash + 1));
       if (a < 0 || b < 0) return 0;
       for (int d = a;; d = (d + 1) % 7) {
         days |= 1u << d;

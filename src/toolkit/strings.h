@@ -31,5 +31,8 @@ std::string UpperCase(std::string_view s);    // a-z only
 // - _ ! @ # &; a name is stored upper-cased.
 bool IsMessageNameCharacter(int code);
 bool IsValidMessageName(std::string_view name);
+// The same rule in words, and as a regular expression for the web page.
+inline constexpr const char* kMessageNameRuleText = "1 to 8 letters, digits or - _ ! @ # &";
+inline constexpr const char* kMessageNamePattern = "^[A-Za-z0-9_!@#&-]{1,8}$";
 
 }  // namespace glowtype

@@ -30,6 +30,7 @@
 #include "web/show_json.h"
 #include "web/message_renders.h"
 #include "web/sign_now.h"
+#include "web/vocabulary.h"
 #include "platform/folder_view.h"
 
 namespace glowtype {
@@ -280,6 +281,9 @@ void WebApp::sessionRoutes(httplib::Server& s) {
   };
   // Without a password the page gets its session by asking; the token can
   // only be read by a page of this origin.
+  s.Get("/api/vocabulary", route(Access::Open, [](const httplib::Request&, httplib::Response& res) {
+          SendJson(res, VocabularyJson());
+        }));
   s.Get("/api/session", route(Access::Open, [=, this](const httplib::Request& req, httplib::Response& res) {
           const std::string id = CookieValue(req, kCookieName);
           if (auto token = sessions_.tokenOf(id, MonotonicMs())) {
