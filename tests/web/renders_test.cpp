@@ -181,13 +181,18 @@ json LongEffects(int lines) {
   return {{"lines", all}};
 }
 
+// A one-line message that plays in a moment.
+std::string HiMessage() {
+  const json line = {{"kind", "text"}, {"text", "HI"}, {"justify", 1}, {"textColor", 15},
+                     {"screenColor", 1}, {"speed", 1}, {"font", 1}};
+  return formatMessageFile(*MessageFromJson({{"lines", {line}}}));
+}
+
 // Each bound of the animated preview stops it and says so.
 TEST(WebRenders, APreviewStopsAtItsFirstBound) {
   SimFolder folder;
   folder.writeFile("LONG.MES", formatMessageFile(*MessageFromJson(LongEffects(40))));
-  folder.writeFile("HI.MES", formatMessageFile(*MessageFromJson(
-                                 {{"lines", {{{"kind", "text"}, {"text", "HI"}, {"justify", 1}, {"textColor", 15},
-                                              {"screenColor", 1}, {"speed", 1}, {"font", 1}}}}})));
+  folder.writeFile("HI.MES", HiMessage());
   struct Case {
     const char* what;
     PreviewBounds bounds;
@@ -215,9 +220,7 @@ TEST(WebRenders, APreviewStopsAtItsFirstBound) {
 TEST(WebRenders, ARenderCutByItsBoundOfWorkSaysHowFarItGoes) {
   SimFolder folder;
   folder.writeFile("LONG.MES", formatMessageFile(*MessageFromJson(LongEffects(200))));
-  folder.writeFile("HI.MES", formatMessageFile(*MessageFromJson(
-                                 {{"lines", {{{"kind", "text"}, {"text", "HI"}, {"justify", 1}, {"textColor", 15},
-                                              {"screenColor", 1}, {"speed", 1}, {"font", 1}}}}})));
+  folder.writeFile("HI.MES", HiMessage());
   WebServer server(folder.dir(), "", WebLimits(), "", GLOWTYPE_DATA_DIR,
                    [](WebConfig& c) { c.renderCpuSeconds = 0.01; });
   WebUser user(server);
