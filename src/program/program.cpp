@@ -113,7 +113,7 @@ std::optional<int> RunMenuChoice(Glowtype& g) {
 // Step 6 of that show (or the main menu when the screen was black), from
 // where the menu program's screens all work.
 void SignShowThenSteps(Glowtype& g, SignSession& session) {
-  const SignShowEnd end = RunSignShow(g, session);
+  const SignShowEnd end = RunSignShow(g.m, g.playerState(), g.showState(), g.message, g.activity(), session);
   g.place = end == SignShowEnd::StoppedOnBlank ? Place::Menu : Place::ShowSteps;
   SetSignStatus(g.m, session.report, SignStatus{SignState::StoppedByKey, session.showFile, "", {}, {}, g.place});
   if (end == SignShowEnd::StoppedOnBlank) throw ReturnToMainMenu{};

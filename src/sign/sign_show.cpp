@@ -80,14 +80,14 @@ std::string Reason(const DiskError& error, const std::string& file) {
   return what;
 }
 
-void SetStatus(Glowtype& g, SignSession& s, SignState state, const std::string& show, const std::string& message) {
-  SetSignStatus(g.m, s.report, SignStatus{state, show, message, {}});
+void SetStatus(Machine& m, SignSession& s, SignState state, const std::string& show, const std::string& message) {
+  SetSignStatus(m, s.report, SignStatus{state, show, message, {}});
 }
 
 // The screen black for the given time. False when a key came.
-bool BlackFor(Glowtype& g, double seconds) {
-  ClearShowScreen(g.m, g.playerState());
-  return HoldUnlessKey(g.m, seconds);
+bool BlackFor(Machine& m, PlayerState& player, double seconds) {
+  ClearShowScreen(m, player);
+  return HoldUnlessKey(m, seconds);
 }
 
 void RefreshSchedule(Machine& m, SignSession& s) {
@@ -184,16 +184,16 @@ double SecondsSince(Machine& m, double since) {
 // Reads a message of the show, or reports it (once) and gives nullopt
 // when it is missing or damaged: the show then plays another. One that
 // failed while it played is passed over until kRetrySeconds have gone.
-std::optional<int> ReadOrReport(Glowtype& g, SignSession& s, const std::string& name) {
+std::optional<int> ReadOrReport(Machine& m, MessageBuffer& message, SignSession& s, const std::string& name) {
   const std::string topic = MessageTopic(name);
   if (const auto failed = s.failedInPlay.find(UpperCase(name)); failed != s.failedInPlay.end()) {
-    if (SecondsSince(g.m, failed->second) < kRetrySeconds) return std::nullopt;
+    if (SecondsSince(m, failed->second) < kRetrySeconds) return std::nullopt;
     s.failedInPlay.erase(failed);
   }
   try {
-    g.message.clear();
-    if (!Present(g.m.files, name + ".MES")) throw DiskError("missing");
-    return readMessageForPlayer(g.m.files, name, g.message);
+    message.clear();
+    if (!Present(m.files, name + ".MES")) throw DiskError("missing");
+    return readMessageForPlayer(m.files, name, message);
   } catch (const DiskError& error) {
     Report(s, topic, "skipping message " + name + ": " + Reason(error, name + ".MES"));
     return std::nullopt;
@@ -214,10 +214,10 @@ int SecondsToScheduleChange(const SignSession& s, const LocalTime& now, int limi
   }
 }
 
-SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
-  Machine& m = g.m;
+SignShowEnd RunSignShow(Machine& m, PlayerState& player, ShowState& show, MessageBuffer& message, Activity& activity,
+                        SignSession& s) {
   std::optional<std::string> wanted;
-  bool loaded = false;  // the show in force is in g.show
+  bool loaded = false;  // the show in force is in `show`
   // A problem with a message or the intermission is over once it has
   // played through (a message may read and still fail as it plays).
   std::string playing;               // the message now playing
@@ -239,21 +239,21 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
       if (!wanted) {
         s.showFile.clear();
         loaded = false;
-        SetStatus(g, s, SignState::Off, "", "");
+        SetStatus(m, s, SignState::Off, "", "");
         // Looked at again on the next minute, when a rule may begin.
-        if (!BlackFor(g, std::min(kRetrySeconds, 60.0 - now.secondOfDay % 60))) return Between::Stop;
+        if (!BlackFor(m, player, std::min(kRetrySeconds, 60.0 - now.secondOfDay % 60))) return Between::Stop;
         continue;
       }
       const ShowFile file = RefreshShow(m, s, *wanted);
       if (file == ShowFile::Unplayable) {
         loaded = false;
-        SetStatus(g, s, SignState::WaitingForFiles, *wanted, "");
-        if (!BlackFor(g, kRetrySeconds)) return Between::Stop;
+        SetStatus(m, s, SignState::WaitingForFiles, *wanted, "");
+        if (!BlackFor(m, player, kRetrySeconds)) return Between::Stop;
         continue;
       }
       if (file == ShowFile::Same && loaded) return Between::Go;
-      g.show = s.settings;
-      g.showList = s.list;
+      show.show = s.settings;
+      show.showList = s.list;
       loaded = true;
       return Between::NewShow;
     }
@@ -265,15 +265,15 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
     intermissionRunning = true;
     return static_cast<int32_t>(SecondsToScheduleChange(s, m.host.localTime(), std::min(left, kFileLookSeconds)));
   };
-  hooks.read = [&](const std::string& name) { return ReadOrReport(g, s, name); };
+  hooks.read = [&](const std::string& name) { return ReadOrReport(m, message, s, name); };
   hooks.nothingReadable = [&] {
-    SetStatus(g, s, SignState::WaitingForFiles, *wanted, "");
-    return BlackFor(g, kRetrySeconds);
+    SetStatus(m, s, SignState::WaitingForFiles, *wanted, "");
+    return BlackFor(m, player, kRetrySeconds);
   };
   hooks.started = [&](int position) {
-    SetStatus(g, s, SignState::Playing, *wanted, g.showList[position]);
+    SetStatus(m, s, SignState::Playing, *wanted, show.showList[position]);
     Resolved(s, "disk", "the show plays again");
-    playing = g.showList[position];
+    playing = show.showList[position];
   };
   // A damaged font or picture found while a message or the intermission
   // plays: that one is passed over (said once), the show goes on.
@@ -289,7 +289,7 @@ SignShowEnd RunSignShow(Glowtype& g, SignSession& s) {
     return true;
   };
   hooks.over = [] { return true; };  // a COUNTED or TIMED show that is over begins again
-  const ShowLoopEnd end = RunShowLoop(m, g.playerState(), g.showState(), g.message, g.activity(), hooks);
+  const ShowLoopEnd end = RunShowLoop(m, player, show, message, activity, hooks);
   return end == ShowLoopEnd::StoppedInShow ? SignShowEnd::StoppedInShow : SignShowEnd::StoppedOnBlank;
 }
 

@@ -14,10 +14,13 @@
 #include <optional>
 #include <string>
 
-#include "frame/state.h"
+#include "frame/activity.h"
+#include "message/message_buffer.h"
+#include "player/player_state.h"
 #include "show/show_settings.h"
 #include "sign/schedule.h"
 #include "sign/sign_status.h"
+#include "toolkit/machine.h"
 
 namespace glowtype {
 
@@ -46,8 +49,10 @@ enum class SignShowEnd {
   StoppedOnBlank, // a key came while the screen was black
 };
 
-// Runs until a key stops it. g.show and g.showList hold the show in force.
-SignShowEnd RunSignShow(Glowtype& g, SignSession& session);
+// Runs until a key stops it, playing into `message`; `show` holds the show
+// in force, and activity.showPlaying is true while it runs.
+SignShowEnd RunSignShow(Machine& m, PlayerState& player, ShowState& show, MessageBuffer& message, Activity& activity,
+                        SignSession& session);
 
 // Sign mode's disk trap: the disk-error message for 10 seconds (Enter
 // leaves it sooner); the show then starts again.

@@ -95,7 +95,7 @@ const std::map<std::string, std::set<std::string>>& RoomTable() {
         "message/edit_state.h", "show/show_settings.h"}},
       {"show", {"platform", "toolkit", "frame", "message", "player"}},
       {"editor", {"platform", "toolkit", "frame", "message", "player", "setup/program_config.h"}},
-      {"sign", {"platform", "toolkit", "frame", "message", "show"}},
+      {"sign", {"platform", "toolkit", "frame", "message", "show", "player/player_state.h"}},
       {"program", {"platform", "toolkit", "frame", "message", "player", "show", "editor", "setup", "sign"}},
       {"export", {"platform", "platform/sim", "toolkit", "frame", "message", "player", "show", "program"}},
       {"web", {"platform", "platform/sim", "toolkit", "message", "player", "show", "setup", "sign", "export"}},
