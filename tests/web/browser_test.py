@@ -207,6 +207,17 @@ def main():
         wait.until(lambda d: "add a PAUSE after them" in card("HELLO").find_element(By.CSS_SELECTOR, ".warning").text)
         driver.save_screenshot(os.path.join(shots, "messages-desktop.png"))
 
+        # Play shows the animated preview (fetched, as a blob), Still the
+        # picture again.
+        click(card("HELLO").find_element(By.XPATH, ".//button[text()='Play']"))
+        wait.until(lambda d: d.execute_script(
+            "const i = document.querySelector('#message-list li[data-name=\"HELLO\"] img');"
+            "return !!i && i.src.startsWith('blob:') && i.complete && i.naturalWidth === 640;"))
+        click(card("HELLO").find_element(By.XPATH, ".//button[text()='Still']"))
+        wait.until(lambda d: d.execute_script(
+            "const i = document.querySelector('#message-list li[data-name=\"HELLO\"] img');"
+            "return !!i && i.complete && i.naturalWidth === 320;"))
+
         # The list may be drawn again while the page refreshes it: the
         # button is looked up afresh until a click lands.
         def click_edit(d):
