@@ -3,9 +3,9 @@
 # its name, its control fields (Depends from the programs' libraries, not
 # the build's packages), its contents in their Debian places, and lintian
 # with no error.
-#   deb_test.sh CPACK BUILD_DIR VERSION
+#   deb_test.sh CPACK BUILD_DIR VERSION SOURCE_DIR
 set -uo pipefail
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 source=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -24,7 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Suggests)" = "matchbox-window-manager" ] || fail "Suggests: $(field Suggests)"
 depends=$(field Depends)
 # The libraries the programs link, found by dpkg-shlibdeps...
-for lib in libsdl2-2.0-0 libsystemd0 libpng16-16 libavcodec59 libavformat59 libgif7 libcpp-httplib0.11 libc6; do
+for lib in libsdl2-2.0-0 libsystemd0 libpng16-16 libavcodec59 libavformat59 libgif7 libcpp-httplib0.11 libssl3 libc6; do
   grep -qE "(^|, )$lib( |,|$)" <<< "$depends" || fail "Depends lacks $lib: $depends"
 done
 # ... and nothing of the build or the tests.
@@ -32,9 +32,21 @@ if grep -qE -- '-dev\b|cmake|ninja|g\+\+|gtest|benchmark|chromium|selenium|xvfb|
   fail "Depends holds a package of the build or the tests: $depends"
 fi
 
+# The Makefile's run-time list (what make install puts on a machine) names
+# every library the package depends on, but for those every Debian has.
+run_packages=$(sed -n '/^RUN_PACKAGES :=/,/[^\\]$/p' "$source/Makefile" | sed 's/^RUN_PACKAGES :=//; s/\\$//')
+# shellcheck disable=SC2013  # the names are words
+for dep in $(sed 's/([^)]*)//g; s/,/ /g' <<< "$depends"); do
+  case " libc6 libgcc-s1 libstdc++6 $run_packages " in
+    *" $dep "*) ;;
+    *) fail "the Makefile's RUN_PACKAGES lacks $dep" ;;
+  esac
+done
+
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' > "$work/files"
 for f in /usr/bin/glowtype /usr/bin/glowtype-sim /usr/bin/glowtype-export /usr/bin/glowtype-web \
          /usr/bin/glowtype-sign-session /usr/sbin/glowtype-sign-setup /usr/lib/systemd/user/glowtype-sign.service \
+         /usr/lib/systemd/user/glowtype-web.service \
          /usr/share/glowtype/dfont.fnt /usr/share/glowtype/web/index.html /usr/share/applications/glowtype.desktop \
          /usr/share/icons/hicolor/128x128/apps/glowtype.png /usr/share/man/man1/glowtype.1.gz \
          /usr/share/doc/glowtype/copyright /usr/share/doc/glowtype/changelog.gz; do
@@ -46,6 +58,8 @@ fi
 grep -E 'test_|bench_|/include/' "$work/files" && fail "a test, benchmark or header is packaged (above)"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-sign.service > "$work/unit"
 grep -qx 'ExecStart=/usr/bin/glowtype --sign --dir %h/sign' "$work/unit" || fail "the unit's ExecStart: $(grep ExecStart "$work/unit")"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-web.service > "$work/web-unit"
+grep -q '^ExecStart=/usr/bin/glowtype-web ' "$work/web-unit" || fail "the web unit's ExecStart: $(grep ExecStart "$work/web-unit")"
 mkdir "$work/root" && dpkg-deb -x "$deb" "$work/root"
 file "$work/root/usr/bin/glowtype" | grep -q ', stripped' || fail "glowtype is not stripped"
 
