@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,8 @@ struct Outcome {
 };
 
 // Runs glowtype in an empty folder with only the environment given (and
-// the sound off), for at most `seconds`.
+// the sound off, and the sanitizers' options of a sanitized build), for
+// at most `seconds`.
 Outcome RunWith(const std::vector<std::string>& environment, double seconds = 5) {
   const fs::path dir = fs::temp_directory_path() / ("glowtype-nodisplay-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -47,6 +49,8 @@ Outcome RunWith(const std::vector<std::string>& environment, double seconds = 5)
   std::vector<std::string> env = environment;
   env.push_back("SDL_AUDIODRIVER=dummy");
   env.push_back("XDG_RUNTIME_DIR=" + dir.string());
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   std::vector<char*> argv, envp;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
