@@ -39,7 +39,9 @@ void Write(Machine& m, SignReport& r, const SignStatus& status, double now) {
   WriteFor(m.files, kStatusFile, FormatSignStatus(status), r.statusFailing);
 }
 
-void TakePicture(Machine& m, SignReport& r) { WriteFor(m.files, kScreenPictureFile, EncodeScreenPng(m.screen), r.pictureFailing); }
+void TakePicture(Machine& m, SignReport& r) {
+  WriteFor(m.files, kScreenPictureFile, EncodeScreenPng(m.screen), r.pictureFailing);
+}
 
 }  // namespace
 
@@ -56,9 +58,8 @@ void SetSignStatus(Machine& m, SignReport& r, SignStatus next) {
   next.updated = now;
   Write(m, r, next, clock);
   if (!r.status || SignStatusLine(*r.status) != SignStatusLine(next)) m.host.reportStatus(SignStatusLine(next));
-  const bool pictured = next.state == SignState::Playing || next.state == SignState::Off ||
-                        next.state == SignState::WaitingForFiles;
-  if (pictured && (!r.status || !SameState(*r.status, next) || next.state == SignState::Playing)) {
+  // A message that begins, or a change to black: the picture a moment later.
+  if (next.state == SignState::Playing || next.state == SignState::Off || next.state == SignState::WaitingForFiles) {
     r.pictureWanted = true;
     r.pictureWantedAt = clock;
   }
