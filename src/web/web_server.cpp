@@ -20,6 +20,7 @@
 #include "setup/program_config.h"
 #include "show/quickshow_file.h"
 #include "sign/schedule.h"
+#include "sign/sign_status.h"
 #include "sign/status_file.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
@@ -43,9 +44,7 @@ constexpr const char* kCookieName = "glowtype_session";
 constexpr const char* kTokenHeader = "X-Glowtype-Token";
 // What a render stopped at a bound of work covers.
 constexpr const char* kCutHeader = "X-Glowtype-Cut";
-// The sign's picture of its screen and the file that asks for a new one.
-constexpr const char* kScreenFile = "screen.png";
-constexpr const char* kScreenRequestFile = "screen.request";
+// The most of the sign's picture of its screen that is served.
 constexpr size_t kMaxScreenBytes = 1 << 20;
 constexpr size_t kMaxStatusBytes = 16 << 10;
 
@@ -505,7 +504,7 @@ void WebApp::showRoutes(httplib::Server& s) {
         }));
   // The sign's own picture of its screen, as it last wrote it.
   s.Get("/api/screen.png", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
-          res.set_content(readFile(kScreenFile, kMaxScreenBytes), "image/png");
+          res.set_content(readFile(kScreenPictureFile, kMaxScreenBytes), "image/png");
         }));
   // Asks the sign for a fresh picture: it writes screen.png within a
   // second of seeing screen.request, and removes the request.
@@ -535,7 +534,7 @@ SignNowFiles WebApp::nowFiles() {
     now.statusMtime = *ms / 1000;
     now.status = files_.read(kStatusFile, kMaxStatusBytes);
   }
-  now.screenMtimeMs = mtimeMs(kScreenFile);
+  now.screenMtimeMs = mtimeMs(kScreenPictureFile);
   now.screenRequested = view.visible(kScreenRequestFile);
   if (view.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
   return now;
