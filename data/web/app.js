@@ -100,8 +100,15 @@ function fail(e) { notice(e.message || String(e), true); }
 
 // --- tabs and login ----------------------------------------------------------
 
+const TAB_NAMES = ['messages', 'editor', 'show', 'schedule', 'now'];
+
 function showTab(name) {
-  for (const b of document.querySelectorAll('#tabs button')) b.classList.toggle('active', b.dataset.tab === name);
+  for (const b of document.querySelectorAll('#tabs button')) {
+    const on = b.dataset.tab === name;
+    b.classList.toggle('active', on);
+    b.setAttribute('aria-selected', String(on));
+    b.tabIndex = on ? 0 : -1;
+  }
   for (const s of document.querySelectorAll('.tab')) s.hidden = s.id !== 'tab-' + name;
   if (name === 'messages') loadMessages().catch(fail);
   if (name === 'show') enterShow().catch(fail);
@@ -139,8 +146,44 @@ async function start() {
   $('logout').hidden = !s.passwordRequired;
   $('login').hidden = true;
   document.querySelector('main').hidden = false;
-  await loadMessages();
+  await route();
 }
+
+// --- addresses -------------------------------------------------------------------
+// Each tab has its own address (#/messages, #/editor/NAME, #/show,
+// #/schedule, #/now), so that Back and a reload keep the user's place.
+
+function tabAddress(name) {
+  if (name === 'editor' && state.editor.loadedAs) return '#/editor/' + encodeURIComponent(state.editor.loadedAs);
+  return '#/' + name;
+}
+
+// Goes to an address; the hashchange that follows shows it.
+function go(address) {
+  if (location.hash === address) route().catch(fail);
+  else location.hash = address;
+}
+
+let shownAddress = '';
+let afterRoute = null;  // what is done once the address is shown (the focus after New or Edit)
+async function route() {
+  const parts = location.hash.replace(/^#\/?/, '').split('/');
+  const name = TAB_NAMES.includes(parts[0]) ? parts[0] : 'messages';
+  if (name === 'editor' && parts[1]) {
+    const message = decodeURIComponent(parts[1]).toUpperCase();
+    if (state.editor.loadedAs !== message && !(await openEditor(message))) {
+      // The user kept the unsaved lines: the address goes back to them.
+      history.replaceState(null, '', shownAddress || tabAddress('editor'));
+      return;
+    }
+  }
+  shownAddress = location.hash;
+  showTab(name);
+  const then = afterRoute;
+  afterRoute = null;
+  if (then) then();
+}
+window.addEventListener('hashchange', () => route().catch(fail));
 
 $('login-form').addEventListener('submit', async (ev) => {
   ev.preventDefault();
@@ -152,7 +195,7 @@ $('login-form').addEventListener('submit', async (ev) => {
     $('logout').hidden = false;
     $('login').hidden = true;
     document.querySelector('main').hidden = false;
-    await loadMessages();
+    await route();
   } catch (e) {
     $('login-error').textContent = e.message;
   }
@@ -168,7 +211,20 @@ $('logout').addEventListener('click', async () => {
   } catch (e) { fail(e); }
 });
 
-for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('click', () => showTab(b.dataset.tab));
+for (const b of document.querySelectorAll('#tabs button')) b.addEventListener('click', () => go(tabAddress(b.dataset.tab)));
+
+// The tabs are one Tab stop; the arrows, Home and End move between them.
+$('tabs').addEventListener('keydown', (ev) => {
+  const tabs = [...document.querySelectorAll('#tabs [role=tab]')];
+  const at = tabs.indexOf(document.activeElement);
+  if (at < 0) return;
+  const to = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[ev.key];
+  if (to === undefined) return;
+  ev.preventDefault();
+  const next = tabs[(to + tabs.length) % tabs.length];
+  next.focus();
+  go(tabAddress(next.dataset.tab));
+});
 
 // --- messages ------------------------------------------------------------------
 
@@ -208,7 +264,29 @@ async function loadMessages() {
   const list = $('message-list');
   list.replaceChildren(...state.messages.map(messageCard));
   if (!state.messages.length) list.append(el('li', { class: 'empty', textContent: 'No messages yet: upload one or write a new one.' }));
+  filterMessages();
 }
+
+// The filter box: only the messages whose name holds what is typed.
+function filterMessages() {
+  const want = $('message-filter').value.trim().toUpperCase();
+  let shown = 0;
+  for (const li of $('message-list').querySelectorAll('li.card')) {
+    li.hidden = !!want && !li.dataset.name.includes(want);
+    if (!li.hidden) ++shown;
+  }
+  $('filter-count').textContent = want ? shown + ' of ' + state.messages.length + ' messages' : '';
+}
+$('message-filter').addEventListener('input', filterMessages);
+
+// The compact list: one row a message, no pictures; kept for the next visit.
+function setCompact(on) {
+  $('compact').checked = on;
+  $('message-list').classList.toggle('compact', on);
+  try { localStorage.setItem('glowtype-compact', on ? '1' : ''); } catch (e) { /* private mode */ }
+}
+$('compact').addEventListener('change', (ev) => setCompact(ev.target.checked));
+try { setCompact(localStorage.getItem('glowtype-compact') === '1'); } catch (e) { /* private mode */ }
 
 function messageCard(m) {
   const img = el('img', { class: 'thumb', alt: m.name });
@@ -222,11 +300,11 @@ function messageCard(m) {
         : el('span', { class: 'muted', textContent: ' ' + m.lines + (m.lines === 1 ? ' line' : ' lines') }),
       warn,
       el('div', { class: 'card-buttons' },
-        el('button', { textContent: 'Edit', on: { click: () => openEditor(m.name).catch(fail) } }),
-        el('button', { textContent: 'Play', title: 'The message as it plays (animated)', on: { click: (ev) => animate(img, m, ev.target) } }),
-        el('a', { class: 'button', textContent: 'Download', href: '/api/messages/' + encodeURIComponent(m.name) + '/raw', download: m.name + '.MES' }),
-        el('button', { textContent: 'Duplicate', on: { click: () => duplicate(m.name).catch(fail) } }),
-        el('button', { class: 'danger', textContent: 'Delete', on: { click: () => removeMessage(m.name).catch(fail) } }))));
+        el('button', { textContent: 'Edit', ariaLabel: 'Edit ' + m.name, on: { click: () => editMessage(m.name).catch(fail) } }),
+        el('button', { textContent: 'Play', ariaLabel: 'Play ' + m.name, title: 'The message as it plays (animated)', on: { click: (ev) => animate(img, m, ev.target) } }),
+        el('a', { class: 'button', textContent: 'Download', ariaLabel: 'Download ' + m.name, href: '/api/messages/' + encodeURIComponent(m.name) + '/raw', download: m.name + '.MES' }),
+        el('button', { textContent: 'Duplicate', ariaLabel: 'Duplicate ' + m.name, on: { click: () => duplicate(m.name).catch(fail) } }),
+        el('button', { class: 'danger', textContent: 'Delete', ariaLabel: 'Delete ' + m.name, on: { click: () => removeMessage(m.name).catch(fail) } }))));
 }
 
 // The animated preview on demand; the button brings the still back.
@@ -296,6 +374,7 @@ async function upload(files) {
   await loadMessages();
 }
 
+$('upload-button').addEventListener('click', () => $('upload').click());
 $('upload').addEventListener('change', (ev) => { upload([...ev.target.files]).catch(fail); ev.target.value = ''; });
 const drop = $('drop');
 drop.addEventListener('dragover', (ev) => { ev.preventDefault(); drop.classList.add('over'); });
@@ -334,10 +413,18 @@ function mayDropEdits() {
 
 function emptyMessage(master) { return { name: '', master, lines: [newLine(master)] }; }
 
+// The first line's first control, where the user starts typing.
+function focusFirstLine() {
+  const line = document.querySelector('#lines .line');
+  const first = line && (line.querySelector('.line-text') || line.querySelector('.line-kind'));
+  if (first) first.focus();
+}
+
 async function newMessage() {
   if (!mayDropEdits()) return;
   setEditor(emptyMessage(await api('GET', '/api/master')));
-  showTab('editor');
+  afterRoute = focusFirstLine;
+  go('#/editor');
 }
 
 // Opened with no message, the editor starts a new one, as New message
@@ -347,12 +434,20 @@ async function firstMessage() {
   if (!state.editor.master) setEditor(emptyMessage(master));
 }
 
+// Loads a message into the editor; false when the user keeps the unsaved
+// lines instead.
 async function openEditor(name) {
-  if (!mayDropEdits()) return;
+  if (!mayDropEdits()) return false;
   const m = await api('GET', '/api/messages/' + encodeURIComponent(name));
   if (!m.lines.length) m.lines.push(newLine(m.master));
   setEditor({ name, loadedAs: name.toUpperCase(), master: m.master, lines: m.lines });
-  showTab('editor');
+  return true;
+}
+
+async function editMessage(name) {
+  if (!(await openEditor(name))) return;
+  afterRoute = focusFirstLine;
+  go(tabAddress('editor'));
 }
 
 // The browser's own question when the page is left or reloaded.
@@ -360,13 +455,33 @@ window.addEventListener('beforeunload', (ev) => {
   if (editorChanged()) { ev.preventDefault(); ev.returnValue = ''; }
 });
 
-// Colour swatches: the text colour can never be the screen colour.
-function swatches(selected, other, onPick, label) {
-  return el('div', { class: 'swatches', role: 'group', ariaLabel: label },
+// Colour swatches: one radio group, one Tab stop, the arrows move the
+// choice; the text colour can never be the screen colour. `key` names the
+// group, so that the choice keeps the focus when the line is drawn again.
+function swatches(selected, other, onPick, label, key) {
+  const pick = (c, focus) => {
+    onPick(c);
+    if (focus) {
+      const now = document.querySelector('.swatches[data-key="' + key + '"] [aria-checked="true"]');
+      if (now) now.focus();
+    }
+  };
+  const group = el('div', { class: 'swatches', role: 'radiogroup', ariaLabel: label, dataset: { key },
+    on: { keydown: (ev) => {
+      const by = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[ev.key];
+      if (!by) return;
+      ev.preventDefault();
+      let c = selected;
+      do { c = (c + by + 16) % 16; } while (c === other);
+      pick(c, true);
+    } } },
     COLOR_NAMES.map((n, c) => el('button', {
-      type: 'button', class: 'swatch c' + c + (c === selected ? ' on' : ''), title: n, ariaLabel: label + ' ' + n,
-      disabled: c === other, dataset: { color: c }, on: { click: () => onPick(c) },
+      type: 'button', role: 'radio', class: 'swatch c' + c + (c === selected ? ' on' : ''), title: n, ariaLabel: n,
+      tabIndex: c === selected ? 0 : -1, disabled: c === other, dataset: { color: c },
+      on: { click: () => pick(c, true) },
     })));
+  for (const b of group.children) b.setAttribute('aria-checked', String(Number(b.dataset.color) === selected));
+  return group;
 }
 
 function field(label, control) { return el('label', { class: 'field' }, label + ' ', control); }
@@ -384,8 +499,8 @@ function renderMaster() {
   $('master-justify').replaceChildren(...options(JUSTIFY, m.justify));
   $('master-speed').replaceChildren(...options(SPEED, m.speed));
   $('master-font').replaceChildren(...options(FONTS, m.font));
-  $('master-text').replaceChildren(swatches(m.textColor, m.screenColor, (c) => setMaster('textColor', c), 'Master text colour'));
-  $('master-screen').replaceChildren(swatches(m.screenColor, m.textColor, (c) => setMaster('screenColor', c), 'Master screen colour'));
+  $('master-text').replaceChildren(swatches(m.textColor, m.screenColor, (c) => setMaster('textColor', c), 'Master text colour', 'master-text'));
+  $('master-screen').replaceChildren(swatches(m.screenColor, m.textColor, (c) => setMaster('screenColor', c), 'Master screen colour', 'master-screen'));
 }
 
 // A master format change goes to every text line, as the editor's master
@@ -419,7 +534,7 @@ function changed(line, key, value, rerender = false) {
   if (rerender) renderEditor(); else updateThumb();
 }
 
-function lineBody(line, li) {
+function lineBody(line, li, n) {
   const rerow = () => { li.replaceWith(renderLine(line, state.editor.lines.indexOf(line))); updateThumb(); };
   switch (line.kind) {
     case 'text':
@@ -435,8 +550,10 @@ function lineBody(line, li) {
           el('label', { class: 'field' }, el('input', { type: 'checkbox', checked: line.underline, on: { change: (ev) => changed(line, 'underline', ev.target.checked) } }), ' Underline'),
           el('label', { class: 'field' }, el('input', { type: 'checkbox', checked: line.blink, on: { change: (ev) => changed(line, 'blink', ev.target.checked) } }), ' Blink')),
         el('div', { class: 'colors' },
-          el('div', { class: 'text-colors' }, 'Text ', swatches(line.textColor, line.screenColor, (c) => { line.textColor = c; rerow(); }, 'Text colour')),
-          el('div', { class: 'screen-colors' }, 'Screen ', swatches(line.screenColor, line.textColor, (c) => { line.screenColor = c; rerow(); }, 'Screen colour'))),
+          el('div', { class: 'text-colors' }, 'Text ', swatches(line.textColor, line.screenColor, (c) => { line.textColor = c; rerow(); },
+            'Line ' + n + ': text colour', 'text-' + n)),
+          el('div', { class: 'screen-colors' }, 'Screen ', swatches(line.screenColor, line.textColor, (c) => { line.screenColor = c; rerow(); },
+            'Line ' + n + ': screen colour', 'screen-' + n))),
       ];
     case 'pause':
       return [field('Seconds', number(line.seconds ?? 1, 0, 999, (v) => changed(line, 'seconds', v)))];
@@ -479,13 +596,13 @@ function renderLine(line, i) {
   const li = el('li', { class: 'line', dataset: { kind: line.kind } });
   li.append(
     el('div', { class: 'line-head' },
-      el('select', { class: 'line-kind', on: { change: (ev) => { setKind(line, ev.target.value); renderEditor(); } } }, options(kinds, line.kind)),
+      el('select', { class: 'line-kind', ariaLabel: 'Line ' + (i + 1) + ': kind', on: { change: (ev) => { setKind(line, ev.target.value); renderEditor(); } } }, options(kinds, line.kind)),
       el('span', { class: 'spacer' }),
-      el('button', { type: 'button', title: 'Move up', textContent: '↑', on: { click: () => moveLine(i, -1) } }),
-      el('button', { type: 'button', title: 'Move down', textContent: '↓', on: { click: () => moveLine(i, 1) } }),
-      el('button', { type: 'button', title: 'Insert a line below', textContent: '+', on: { click: () => { lines.splice(i + 1, 0, newLine(state.editor.master)); renderEditor(); } } }),
-      el('button', { type: 'button', class: 'danger', title: 'Delete the line', textContent: '×', on: { click: () => { lines.splice(i, 1); renderEditor(); } } })),
-    ...lineBody(line, li));
+      el('button', { type: 'button', title: 'Move up', ariaLabel: 'Move line ' + (i + 1) + ' up', textContent: '↑', on: { click: () => moveLine(i, -1) } }),
+      el('button', { type: 'button', title: 'Move down', ariaLabel: 'Move line ' + (i + 1) + ' down', textContent: '↓', on: { click: () => moveLine(i, 1) } }),
+      el('button', { type: 'button', title: 'Insert a line below', ariaLabel: 'Insert a line below line ' + (i + 1), textContent: '+', on: { click: () => { lines.splice(i + 1, 0, newLine(state.editor.master)); renderEditor(); } } }),
+      el('button', { type: 'button', class: 'danger', title: 'Delete the line', ariaLabel: 'Delete line ' + (i + 1), textContent: '×', on: { click: () => { lines.splice(i, 1); renderEditor(); } } })),
+    ...lineBody(line, li, i + 1));
   return li;
 }
 
@@ -538,6 +655,8 @@ $('save-message').addEventListener('click', async () => {
     state.editor.name = r.name;
     state.editor.loadedAs = r.name;
     $('message-name').value = r.name;
+    shownAddress = tabAddress('editor');
+    history.replaceState(null, '', shownAddress);
     notice(r.name + ' saved');
   } catch (e) { fail(e); }
 });
@@ -591,8 +710,8 @@ function renderShow() {
   $('show-chosen').replaceChildren(...state.chosen.map((n, i) => el('li', { dataset: { name: n } },
     el('span', { class: names.includes(n) ? '' : 'error', textContent: n + (names.includes(n) ? '' : ' (missing)') }),
     el('span', { class: 'spacer' }),
-    el('button', { type: 'button', textContent: '↑', title: 'Earlier', on: { click: () => { if (i > 0) { [state.chosen[i - 1], state.chosen[i]] = [state.chosen[i], state.chosen[i - 1]]; renderShow(); } } } }),
-    el('button', { type: 'button', textContent: '↓', title: 'Later', on: { click: () => { if (i + 1 < state.chosen.length) { [state.chosen[i + 1], state.chosen[i]] = [state.chosen[i], state.chosen[i + 1]]; renderShow(); } } } }))));
+    el('button', { type: 'button', textContent: '↑', title: 'Earlier', ariaLabel: 'Play ' + n + ' earlier', on: { click: () => { if (i > 0) { [state.chosen[i - 1], state.chosen[i]] = [state.chosen[i], state.chosen[i - 1]]; renderShow(); } } } }),
+    el('button', { type: 'button', textContent: '↓', title: 'Later', ariaLabel: 'Play ' + n + ' later', on: { click: () => { if (i + 1 < state.chosen.length) { [state.chosen[i + 1], state.chosen[i]] = [state.chosen[i], state.chosen[i + 1]]; renderShow(); } } } }))));
   const repeat = radio('repeat');
   $('timed-fields').hidden = repeat !== 'timed';
   $('counted-fields').hidden = repeat !== 'counted';
@@ -679,15 +798,15 @@ function renderSchedule(errors) {
   body.replaceChildren(...state.rules.map((r, i) => {
     const shows = [...new Set([...state.shows, r.show].filter(Boolean))];
     const tr = el('tr', { class: errors[i] ? 'bad' : '' },
-      el('td', { class: 'days' }, DAYS.map((d, k) => el('label', { class: 'day' },
+      el('td', { class: 'days', role: 'group', ariaLabel: 'Days' }, DAYS.map((d, k) => el('label', { class: 'day' },
         el('input', { type: 'checkbox', checked: r.days.includes(k), on: { change: (ev) => {
           r.days = ev.target.checked ? [...r.days, k].sort() : r.days.filter((x) => x !== k);
         } } }), d))),
-      el('td', {}, clockBox(r, 'from')),
-      el('td', {}, clockBox(r, 'to')),
-      el('td', {}, el('select', { on: { change: (ev) => { r.show = ev.target.value; } } },
+      el('td', { dataset: { label: 'From' } }, clockBox(r, 'from')),
+      el('td', { dataset: { label: 'To' } }, clockBox(r, 'to')),
+      el('td', { dataset: { label: 'Show' } }, el('select', { ariaLabel: 'Show', on: { change: (ev) => { r.show = ev.target.value; } } },
         shows.map((s) => el('option', { value: s, textContent: s, selected: s === r.show })))),
-      el('td', {}, el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Delete the row', on: { click: () => { state.rules.splice(i, 1); renderSchedule({}); } } })));
+      el('td', {}, el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Delete the row', ariaLabel: 'Delete the row', on: { click: () => { state.rules.splice(i, 1); renderSchedule({}); } } })));
     if (errors[i]) tr.append(el('td', { class: 'error', textContent: errors[i] }));
     return tr;
   }));
@@ -697,7 +816,7 @@ function renderSchedule(errors) {
   $('ignored').hidden = !kept.length;
   $('ignored-lines').replaceChildren(...kept.map((x) => el('li', {},
     el('code', { textContent: x.text }), ' ', el('span', { class: 'error', textContent: 'line ' + x.line + ': ' + x.reason }), ' ',
-    el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Drop the line when saving',
+    el('button', { type: 'button', class: 'danger', textContent: '×', title: 'Drop the line when saving', ariaLabel: 'Drop line ' + x.line + ' when saving',
       on: { click: () => { state.schedule.drop.push(x.line); renderSchedule(errors); } } }))));
 }
 

@@ -30,7 +30,9 @@ try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions as EC
     from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError:
@@ -38,6 +40,8 @@ except ImportError:
     sys.exit(77)
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+# axe-core, vendored: the test needs no network.
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vendor", "axe-core", "axe.min.js")
 DRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
 
 # A one-line message as the program's editor writes it: HELLO, white on
@@ -185,6 +189,39 @@ def main():
             cookies = "; ".join("%s=%s" % (c["name"], c["value"]) for c in driver.get_cookies())
             request = urllib.request.Request(url + path, headers={"Cookie": cookies})
             return urllib.request.urlopen(request, context=tls)
+
+        with open(AXE) as f:
+            axe_source = f.read()
+
+        # axe-core's findings on the page as it is now: none is the goal.
+        def axe_violations():
+            driver.execute_script(axe_source)
+            return driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "axe.run(document).then((r) => done(r.violations.map((v) => v.id + ' (' + v.impact + '): ' +"
+                " v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '))));")
+
+        def tab_to(tab):
+            click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="%s"]' % tab))
+            wait.until(lambda d: d.find_element(By.ID, "tab-" + tab).is_displayed())
+
+        # Keys pressed on whatever has the focus, as a keyboard user does.
+        def press(*keys):
+            ActionChains(driver).send_keys(*keys).perform()
+
+        def focused(script):
+            return driver.execute_script("const e = document.activeElement; return " + script + ";")
+
+        # Tab (or Shift+Tab) until the focus is where the test wants it.
+        def tab_until(script, what, back=False, limit=120):
+            for _ in range(limit):
+                if focused(script):
+                    return
+                if back:
+                    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+                else:
+                    press(Keys.TAB)
+            fail("the keyboard does not reach %s" % what)
 
         driver.get(url)
         if https:
@@ -469,10 +506,101 @@ def main():
         os.remove(os.path.join(folder, "status.txt"))
         os.remove(os.path.join(folder, "screen.png"))
 
+        # Every tab by keyboard alone: a message made and saved, then a
+        # show built of it. No clicks from here to the show's save.
+        driver.get(url + "#/messages")
+        card("HELLO")
+        driver.execute_script("document.getElementById('notice').textContent = '';")
+        tab_until("e.id === 'new-message'", "New message")
+        press(Keys.ENTER)
+        # The unsaved lines of before: the user lets them go.
+        try:
+            WebDriverWait(driver, 2).until(EC.alert_is_present()).accept()
+        except TimeoutException:
+            fail("New message over the unsaved lines did not ask")
+        try:
+            wait.until(lambda d: focused("e.classList.contains('line-text')"))
+        except TimeoutException:
+            fail("after New message the focus is on %s" % focused("e.outerHTML.slice(0, 80) + ' ' + location.hash"))
+        if "#/editor" not in driver.current_url:
+            fail("New message is not at the editor's address: %s" % driver.current_url)
+        press("KEYS")
+        # One line's Tab stops: each colour is one stop, the arrows choose.
+        tab_until("e.closest('.text-colors') !== null", "the line's text colours")
+        before_colour = focused("e.dataset.color")
+        press(Keys.ARROW_RIGHT)
+        wait.until(lambda d: focused("e.getAttribute('aria-checked') === 'true' && e.closest('.text-colors') !== null")
+                   and focused("e.dataset.color") != before_colour)
+        stops = driver.execute_script("""
+            const li = document.querySelector('#lines .line');
+            return [...li.querySelectorAll('button, select, input, [tabindex]')].filter((e) =>
+              !e.disabled && e.tabIndex >= 0 && e.offsetParent !== null).length;""")
+        if stops > 16:
+            fail("a text line costs %d Tab stops" % stops)
+        tab_until("e.id === 'message-name'", "the name box", back=True)
+        press("KEYS")
+        press(Keys.TAB)
+        if not focused("e.id === 'save-message'"):
+            fail("Save does not follow the name box")
+        press(Keys.ENTER)
+        notice_says("KEYS saved")
+        if "#/editor/KEYS" not in driver.current_url:
+            fail("the saved message is not at its own address: %s" % driver.current_url)
+        # To the Show tab: back to the tabs, then the arrows.
+        tab_until("e.getAttribute('role') === 'tab'", "the tabs", back=True)
+        for _ in range(5):
+            if focused("e.dataset.tab") == "show":
+                break
+            press(Keys.ARROW_RIGHT)
+        wait.until(lambda d: d.find_element(By.ID, "tab-show").is_displayed())
+        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, '.pick-box[data-name="KEYS"]')))
+        tab_until("e.classList.contains('pick-box') && e.dataset.name === 'KEYS'", "the KEYS box")
+        press(Keys.SPACE)
+        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, '#show-chosen li[data-name="KEYS"]')))
+        tab_until("e.id === 'save-show'", "Save as the show")
+        press(Keys.ENTER)
+        notice_says("Show saved as fileconf.dat")
+        with open(os.path.join(folder, "fileconf.dat"), "rb") as f:
+            if b"KEYS\r\n" not in f.read():
+                fail("the show built by keyboard does not hold KEYS")
+
+        # Each tab has its address: a reload keeps the message open, Back
+        # goes to the tab before.
+        driver.get(url + "#/editor/HELLO")
+        wait.until(lambda d: line_texts() == ["HI THERE"])
+        tab_to("schedule")
+        wait.until(lambda d: d.current_url.endswith("#/schedule"))
+        driver.refresh()
+        wait.until(lambda d: d.find_element(By.ID, "tab-schedule").is_displayed())
+        driver.back()
+        wait.until(lambda d: d.find_element(By.ID, "tab-editor").is_displayed() and line_texts() == ["HI THERE"])
+
+        # The filter box and the compact list.
+        tab_to("messages")
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#message-list li.card")) == 3)
+        driver.find_element(By.ID, "message-filter").send_keys("ke")
+        wait.until(lambda d: [c.get_attribute("data-name") for c in d.find_elements(By.CSS_SELECTOR, "#message-list li.card")
+                              if c.is_displayed()] == ["KEYS"])
+        driver.find_element(By.ID, "message-filter").clear()
+        driver.find_element(By.ID, "message-filter").send_keys(Keys.BACKSPACE)
+        click(driver.find_element(By.ID, "compact"))
+        if driver.find_element(By.CSS_SELECTOR, "#message-list li.card .thumb").is_displayed():
+            fail("the compact list shows pictures")
+        click(driver.find_element(By.ID, "compact"))
+
+        # axe-core on every tab at a desk's size (the phone's below).
+        driver.set_window_size(1366, 768)
+        for tab in ("messages", "editor", "show", "schedule", "now"):
+            tab_to(tab)
+            time.sleep(0.4)
+            found = axe_violations()
+            if found:
+                fail("axe-core on the %s tab at 1366x768: %s" % (tab, found))
+
         # A phone's width: every tab still fits, a long line the sign
         # ignores too.
         with open(os.path.join(folder, "schedule.txt"), "wb") as f:
-            f.write(b"Mon-Fri 08:00 18:00 " + b"X" * 120 + b".SHW\n")
+            f.write(b"Sat,Sun 10:00 16:00 fileconf.dat\nMon-Fri 08:00 18:00 " + b"X" * 120 + b".SHW\n")
         driver.set_window_size(390, 844)
         for tab in ("messages", "editor", "show", "schedule", "now"):
             driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="%s"]' % tab).click()
@@ -484,6 +612,22 @@ def main():
                     " window.innerWidth + 1).map((e) => e.tagName + '.' + e.className).slice(-3);")
                 fail("the %s tab is wider than a phone: %s" % (tab, wider))
             driver.save_screenshot(os.path.join(shots, tab + "-phone.png"))
+            found = axe_violations()
+            if found:
+                fail("axe-core on the %s tab at 390x844: %s" % (tab, found))
+            # Every control a finger can hit: 44x44 px at least (a box or
+            # a radio counts with its label).
+            small = driver.execute_script("""
+                const tab = document.querySelector('.tab:not([hidden])');
+                const hits = [...document.querySelectorAll('header button, .tab:not([hidden]) button,'
+                  + ' .tab:not([hidden]) select, .tab:not([hidden]) input, .tab:not([hidden]) a.button')];
+                return hits.filter((e) => e.offsetParent !== null && !(e.type === 'file')).map((e) => {
+                  const t = (e.type === 'checkbox' || e.type === 'radio') && e.closest('label') ? e.closest('label') : e;
+                  const r = t.getBoundingClientRect();
+                  return [r.width, r.height, e.tagName + '.' + e.className + (e.id ? '#' + e.id : '')];
+                }).filter(([w, h]) => w < 43.5 || h < 43.5).slice(0, 5);""")
+            if small:
+                fail("the %s tab on a phone has controls smaller than 44x44 px: %s" % (tab, small))
 
         if https:
             cookies = [c for c in driver.get_cookies() if c["name"] == "glowtype_session"]
