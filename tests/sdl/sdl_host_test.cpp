@@ -1,6 +1,7 @@
 // The SDL host under SDL's dummy drivers: it starts, shows the frame through
 // the palette, turns SDL events into key texts and keeps their buffer.
 #include "platform/sdl/sdl_host.h"
+#include "sdl/key_events.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -28,13 +29,7 @@ class SdlHostTest : public ::testing::Test {
   }
 
   static void PushKeyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(SendKeyDown(sym, scancode, mod));
   }
   static void PushText(const char* utf8) {
     SDL_Event e{};

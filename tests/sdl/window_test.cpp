@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/sdl/sdl_host.h"
-#include "sdl/alt_enter.h"
+#include "sdl/key_events.h"
 
 namespace glowtype {
 namespace {

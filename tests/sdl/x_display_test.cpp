@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
-#include "sdl/alt_enter.h"
+#include "sdl/key_events.h"
 #include "scenarios/startup_fixture.h"
 #include "support/sim_run.h"
 
