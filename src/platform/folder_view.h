@@ -20,6 +20,9 @@ class FolderView {
  public:
   // Looks at the folder once: what it holds now.
   explicit FolderView(const std::string& folder);
+  ~FolderView();
+  FolderView(const FolderView&) = delete;
+  FolderView& operator=(const FolderView&) = delete;
 
   // True when the entry the program's files module opens for name (of the
   // regular files, after links, the name as given, else in upper case, else
@@ -27,6 +30,8 @@ class FolderView {
   bool visible(std::string_view name) const { return entryFor(name).has_value(); }
   // That entry's name when it is visible.
   std::optional<std::string> entryFor(std::string_view name) const;
+  // The upper-case names of the regular files (links followed), sorted.
+  std::vector<std::string> upperNames() const;
   // True when an entry of that name is there but is no regular file, links
   // followed (a folder, a broken link, a device): nothing can be saved
   // under the name.
@@ -48,10 +53,13 @@ class FolderView {
   bool insideFile(const std::string& entry) const;
 
   std::string folder_;
-  std::string realFolder_;  // the folder with every link resolved ("" when it cannot be)
+  int dirFd_ = -1;           // the folder, open for looks at its entries by name alone
+  // The folder with every link resolved, found at the first link ("" till then).
+  mutable std::string realFolder_;
   // Upper-case name -> the regular files (links followed) of that name, sorted.
   std::map<std::string, std::vector<std::string>, std::less<>> regular_;
   std::set<std::string, std::less<>> others_;  // upper-case names of the other entries
+  std::set<std::string, std::less<>> plain_;   // the regular files that are no links
 };
 
 }  // namespace glowtype

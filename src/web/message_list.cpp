@@ -11,13 +11,13 @@ using nlohmann::json;
 
 namespace {
 
-json EntryOf(Files& files, const std::string& file, const std::string& name) {
+json EntryOf(Files& files, const std::string& file, const std::string& name, int64_t size) {
   std::string bytes;
   try {
     bytes = files.read(file);
   } catch (const DiskError& e) {
     const std::string what = e.what();
-    return {{"name", name}, {"lines", 0}, {"bytes", 0},
+    return {{"name", name}, {"lines", 0}, {"bytes", size},
             {"error", what.find("too large") != std::string::npos ? "too large" : "cannot be read"}};
   }
   auto buffer = std::make_unique<MessageBuffer>();
@@ -47,24 +47,37 @@ std::string WithoutPaths(const std::string& text) {
   return out;
 }
 
-json MessageList::list(Files& files, const FolderView& view) {
-  json out = json::array();
+std::string MessageList::body(Files& files, const FolderView& view) {
   std::lock_guard lock(mutex_);
   std::map<std::string, Known> seen;
-  for (const DirEntry& e : files.list("*.MES")) {
-    const std::string name = e.name.substr(0, e.name.size() - 4);
-    if (!IsValidMessageName(name) || (e.attribute & 16)) continue;
-    const auto entry = view.entryFor(e.name);
+  bool same = true;
+  // The view's one walk of the folder gives the names: regular files
+  // only, sorted as the directory search sorts them.
+  for (const std::string& upper : view.upperNames()) {
+    if (!upper.ends_with(".MES")) continue;
+    const std::string name = upper.substr(0, upper.size() - 4);
+    if (!IsValidMessageName(name)) continue;
+    const auto entry = view.entryFor(upper);
     const auto stamp = entry ? view.stamp(*entry) : std::nullopt;
     if (!stamp) continue;
-    Known now{*stamp, {}};
-    const auto old = known_.find(e.name);
-    now.entry = old != known_.end() && old->second.stamp == *stamp ? old->second.entry : EntryOf(files, *entry, name);
-    out.push_back(now.entry);
-    seen[e.name] = std::move(now);
+    auto old = known_.find(upper);
+    if (old != known_.end() && old->second.stamp == *stamp) {
+      seen.insert(known_.extract(old));
+    } else {
+      same = false;
+      seen[upper] = Known{*stamp, EntryOf(files, *entry, name, stamp->size)};
+    }
+  }
+  // Unchanged files, none gone: the last answer stands.
+  if (same && known_.empty() && !body_.empty()) {
+    known_ = std::move(seen);
+    return body_;
   }
   known_ = std::move(seen);
-  return out;
+  json out = json::array();
+  for (const auto& [upper, known] : known_) out.push_back(known.entry);
+  body_ = out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return body_;
 }
 
 }  // namespace glowtype

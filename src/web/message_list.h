@@ -18,9 +18,9 @@ namespace glowtype {
 
 class MessageList {
  public:
-  // The list, sorted by name; reads through files, shows only what view
-  // lets the web see.
-  nlohmann::json list(Files& files, const FolderView& view);
+  // The list as JSON text, sorted by name; reads through files, shows only
+  // what view lets the web see.
+  std::string body(Files& files, const FolderView& view);
 
  private:
   struct Known {
@@ -29,6 +29,7 @@ class MessageList {
   };
   std::mutex mutex_;
   std::map<std::string, Known> known_;  // by upper-case file name
+  std::string body_;                    // the last answer
 };
 
 // A reason fit to show to anyone: each word that holds a path of the

@@ -325,7 +325,7 @@ void WebApp::sessionRoutes(httplib::Server& s) {
 void WebApp::messageRoutes(httplib::Server& s) {
   s.Get("/api/messages", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
           std::lock_guard lock(folder_);
-          SendJson(res, messageList_.list(files_, FolderView(config_.folder)));
+          res.set_content(messageList_.body(files_, FolderView(config_.folder)), "application/json");
         }));
   s.Get(R"(/api/messages/([^/]+))", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
