@@ -1,7 +1,6 @@
 // The SDL host under SDL's dummy drivers: it starts, shows the frame through
 // the palette, turns SDL events into key texts and keeps their buffer.
 #include "platform/sdl/sdl_host.h"
-#include "sdl/key_events.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+
+#include "sdl/key_events.h"
 
 namespace glowtype {
 namespace {
