@@ -770,9 +770,46 @@ function takeSchedule(s) {
 }
 
 async function loadSchedule() {
-  const [s, shows] = await Promise.all([api('GET', '/api/schedule'), api('GET', '/api/shows')]);
+  const [s, shows, week] = await Promise.all([api('GET', '/api/schedule'), api('GET', '/api/shows'), api('GET', '/api/schedule/week')]);
   state.shows = shows;
   takeSchedule(s);
+  renderWeek(week);
+}
+
+const DAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
+
+function minuteOf(clock) { const [h, m] = clock.split(':').map(Number); return h * 60 + m; }
+
+// The rule of schedule.txt line `line` in the rows above, ready to edit.
+function editRule(line) {
+  const i = state.rules.findIndex((r) => r.line === line);
+  const row = i >= 0 && document.querySelectorAll('#schedule tbody tr')[i];
+  if (!row) { notice('That rule is not in the rows above: read the schedule again', true); return; }
+  row.scrollIntoView({ block: 'center' });
+  row.querySelector('input.clock').focus();
+}
+
+// The week grid: each day a bar of its stretches (for the eye) and the
+// same stretches as buttons (for every hand); a click edits the rule.
+function renderWeek(week) {
+  const shows = [...new Set(week.days.flat().map((b) => b.show))];
+  $('week-note').textContent = week.noRules ? 'No rule: the saved show plays all week.' : 'Blank is off. Choose a stretch to edit its rule.';
+  $('week-days').replaceChildren(...week.days.map((blocks, d) => {
+    const bar = el('div', { class: 'week-bar', ariaHidden: 'true' }, blocks.map((b) => {
+      const block = el('div', { class: 'week-block w' + (shows.indexOf(b.show) % 6), title: b.from + '–' + b.to + ' ' + b.show,
+        on: { click: () => { if (b.line) editRule(b.line); } } });
+      const from = minuteOf(b.from), to = minuteOf(b.to);
+      block.style.left = (from / 14.4) + '%';
+      block.style.width = ((to - from) / 14.4) + '%';
+      return block;
+    }));
+    const list = blocks.length ? blocks.map((b) => el(b.line ? 'button' : 'span', {
+      type: b.line ? 'button' : undefined, class: 'week-item', dataset: { line: b.line }, title: b.line ? 'Edit the rule' : undefined,
+      on: { click: () => { if (b.line) editRule(b.line); } } },
+      el('span', { class: 'sr-only', textContent: DAY_NAMES[d] + ' ' }), b.from + '–' + b.to + ' ' + b.show))
+      : [el('span', { class: 'muted', textContent: 'off all day' })];
+    return el('li', { class: 'week-day' }, el('span', { class: 'week-name', textContent: DAYS[d] }), bar, el('div', { class: 'week-list' }, list));
+  }));
 }
 
 // A time as people type it: "8" is 08:00, "830" 08:30, "8.30" or "8h30"
@@ -829,6 +866,7 @@ $('save-schedule').addEventListener('click', async () => {
   try {
     takeSchedule(await api('PUT', '/api/schedule', { rows: state.rules, drop: state.schedule.drop, version: state.schedule.version }));
     notice('Schedule saved');
+    renderWeek(await api('GET', '/api/schedule/week'));
   } catch (e) {
     if (e.status === 409) {
       await loadSchedule().catch(fail);

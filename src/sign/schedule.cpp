@@ -116,10 +116,7 @@ Schedule ParseSchedule(std::string_view text) {
   return schedule;
 }
 
-std::optional<std::string> ShowAt(const Schedule& schedule, int weekday, int minuteOfDay) {
-  // Nothing says when to be off: a file emptied or only begun must not
-  // leave the sign black for good.
-  if (schedule.rows.empty()) return std::string(kQuickShowFile);
+const ScheduleRow* RuleAt(const Schedule& schedule, int weekday, int minuteOfDay) {
   int yesterday = (weekday + 6) % 7;
   for (const auto& row : schedule.rows) {
     bool today = (row.days >> weekday) & 1u;
@@ -129,8 +126,16 @@ std::optional<std::string> ShowAt(const Schedule& schedule, int weekday, int min
     } else {  // passes midnight: the evening on its own days, the morning after
       match = (today && minuteOfDay >= row.from_min) || (((row.days >> yesterday) & 1u) && minuteOfDay < row.to_min);
     }
-    if (match) return row.show;
+    if (match) return &row;
   }
+  return nullptr;
+}
+
+std::optional<std::string> ShowAt(const Schedule& schedule, int weekday, int minuteOfDay) {
+  // Nothing says when to be off: a file emptied or only begun must not
+  // leave the sign black for good.
+  if (schedule.rows.empty()) return std::string(kQuickShowFile);
+  if (const ScheduleRow* row = RuleAt(schedule, weekday, minuteOfDay)) return row->show;
   return std::nullopt;
 }
 

@@ -51,6 +51,9 @@ Schedule ParseSchedule(std::string_view text);
 // (0..1439); nullopt when no rule matches (the sign is off); fileconf.dat
 // when the schedule has no rule.
 std::optional<std::string> ShowAt(const Schedule& schedule, int weekday, int minuteOfDay);
+// The rule that is in force then (the first that matches), or null when
+// none is; ShowAt is the show it names.
+const ScheduleRow* RuleAt(const Schedule& schedule, int weekday, int minuteOfDay);
 
 // True for the show file names a rule may name: fileconf.dat or NAME.SHW
 // with NAME a valid message name, either without regard to case.

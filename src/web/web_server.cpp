@@ -28,6 +28,7 @@
 #include "web/message_list.h"
 #include "web/message_json.h"
 #include "web/page_origin.h"
+#include "web/schedule_week.h"
 #include "web/show_json.h"
 #include "web/message_renders.h"
 #include "web/sign_now.h"
@@ -466,6 +467,15 @@ void WebApp::showRoutes(httplib::Server& s) {
           json schedule = ScheduleToJson(text);
           schedule["exists"] = exists;
           SendJson(res, schedule);
+        }));
+  // Which show plays when over the week, by the sign's own reading.
+  s.Get("/api/schedule/week", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          std::string text;
+          {
+            std::lock_guard lock(folder_);
+            if (visible(kScheduleFile)) text = files_.read(kScheduleFile, kMaxScheduleBytes);
+          }
+          SendJson(res, ScheduleWeekJson(text));
         }));
   // The rows are merged into the file as it is now, read and written under
   // one lock, so two saves never merge into the same old text.

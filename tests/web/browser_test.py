@@ -437,6 +437,19 @@ def main():
             b"# weekends\n", b"# weekends\nMon-Fri 08:00 18:00 fileconf.dat\n")
         if schedule_file() != want:
             fail("schedule.txt after one change and a new row is %r, not %r" % (schedule_file(), want))
+        # The week as the sign reads it: the first rule that matches wins,
+        # so Monday's new all-day row starts where the morning rule ends;
+        # a stretch leads to its rule.
+        def week_day(d):
+            return driver.execute_script(
+                "return [...document.querySelectorAll('#week-days > li')[arguments[0]].querySelectorAll('.week-item')]"
+                ".map((b) => b.lastChild.textContent);", d)
+        wait.until(lambda d: week_day(0) == ["08:00–12:00 fileconf.dat", "12:00–18:00 fileconf.dat"])
+        if week_day(5) != ["10:00–17:00 fileconf.dat"]:
+            fail("Saturday in the week view is %r" % week_day(5))
+        click(driver.find_elements(By.CSS_SELECTOR, "#week-days > li")[5].find_element(By.CSS_SELECTOR, ".week-item"))
+        if not focused("e === document.querySelectorAll('#schedule tbody tr')[1].querySelector('input.clock')"):
+            fail("a stretch of the week does not lead to its rule")
         # Every row deleted: the comments stay, and no rule means no
         # schedule. Then the file itself is removed.
         for _ in range(3):
