@@ -444,7 +444,9 @@ def check_sign(recipe, m, first_frame_limit, figures):
     # Power-on to the show filling the screen.
     figures["first frame"] = wait_for(m, "first-frame", "blue", first_frame_limit, m.started, keep="first-frame")
     log(recipe, f"the show fills the screen {figures['first frame']:.0f} s after power-on")
-    time.sleep(3)
+    # The message's text is drawn just after its screen, well within its
+    # pause (the screen is cleared again when it starts over).
+    time.sleep(1.5)
     m.screen("showing")
     m.shell_ready(120)
     status, _ = m.run("cat /home/sign/sign/status.txt")
