@@ -71,6 +71,33 @@ const Row kOptions[] = {
       .help = "sign mode: after a key, the show starts again when no key came for MINUTES\n"
               "(default 5; 0 = never); never over the editor"},
      [](Options& o, const OptionValue& v) { o.resumeAfterMinutes = static_cast<int>(v.whole); }},
+    {{.name = "display-off-after",
+      .kind = OptionKind::Whole,
+      .value = "MINUTES",
+      .lo = 0,
+      .hi = 100000,
+      .help = "sign mode: the display sleeps once the screen has been black for the schedule for\n"
+              "MINUTES (default 2; 0 = never by the schedule), and wakes a minute before the next rule"},
+     [](Options& o, const OptionValue& v) { o.displayOffAfterMinutes = static_cast<int>(v.whole); }},
+    {{.name = "display-power",
+      .kind = OptionKind::Choice,
+      .value = "WAY",
+      .choices = kDisplayPowerWords,
+      .help = "how the display sleeps and wakes: auto (default: cec when an adapter answers, else\n"
+              "wayland under a wlroots compositor, else dpms under X, else none), cec (HDMI-CEC by\n"
+              "cec-client), dpms (X11, by xset), ddc (DDC/CI by ddcutil), wayland (wlr-randr),\n"
+              "command (the two commands below) or none"},
+     [](Options& o, const OptionValue& v) { o.displayPower = static_cast<DisplayPower>(v.choice); }},
+    {{.name = "display-off-command",
+      .kind = OptionKind::Text,
+      .value = "CMD",
+      .help = "--display-power command: the command line that puts the display to sleep (run with /bin/sh -c)"},
+     [](Options& o, const OptionValue& v) { o.displayCommands.off = v.text; }},
+    {{.name = "display-on-command",
+      .kind = OptionKind::Text,
+      .value = "CMD",
+      .help = "--display-power command: the command line that wakes the display (run with /bin/sh -c)"},
+     [](Options& o, const OptionValue& v) { o.displayCommands.on = v.text; }},
 };
 
 }  // namespace
@@ -79,6 +106,8 @@ FrontEndOptions ParseFrontEnd(const std::vector<std::string>& args) {
   Options o;
   const OptionWords words = ParseOptions(std::span<const Row>(kOptions), args, OptionStyle::DosWords, o);
   o.action = words.action;
+  if (o.displayPower == DisplayPower::Command && (o.displayCommands.off.empty() || o.displayCommands.on.empty()))
+    throw UsageError{"--display-power command wants --display-off-command and --display-on-command"};
   for (size_t i = 0; i < words.words.size(); ++i) {
     if (i > 0) o.commandTail += ' ';
     o.commandTail += words.words[i];

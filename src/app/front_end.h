@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/option_table.h"
+#include "platform/display_switch.h"
 #include "platform/window_options.h"
 
 namespace glowtype {
@@ -30,6 +31,9 @@ struct FrontEndOptions {
   std::optional<std::string> dir{};  // the folder to work in; unset: the current one
   bool sign = false;                 // start in the saved show, unattended (full screen unless --window)
   int resumeAfterMinutes = 5;        // sign mode: the show again after this long without keys; 0 never
+  int displayOffAfterMinutes = 2;    // sign mode: the display sleeps after this long black for the schedule; 0 never
+  DisplayPower displayPower = DisplayPower::Auto;
+  DisplayCommands displayCommands{};  // --display-off-command, --display-on-command
   std::string commandTail{};
 
   // Full screen: asked for, or sign mode without --window.

@@ -11,6 +11,7 @@
 
 #include "app/front_end.h"
 #include "app/sdl_options.h"
+#include "platform/display_switch.h"
 #include "program/program.h"
 #include "platform/data_dir.h"
 #include "platform/files.h"
@@ -20,6 +21,23 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
+
+// The display's power in sign mode: the way asked for (auto: the one that
+// answers here, named once), the screen saver let be while it sleeps.
+glowtype::SignDisplayOptions DisplayFor(const glowtype::FrontEndOptions& options, glowtype::SdlHost& host) {
+  glowtype::SignDisplayOptions display{options.displayOffAfterMinutes, {"none", "none", {}}};
+  if (options.displayOffAfterMinutes == 0 && options.displayPower == glowtype::DisplayPower::Auto) return display;
+  display.power = glowtype::ChooseDisplaySwitch(options.displayPower, options.displayCommands);
+  if (options.displayPower == glowtype::DisplayPower::Auto)
+    std::fprintf(stderr, "glowtype: display power: %s (%s)\n", display.power.name.c_str(), display.power.label.c_str());
+  if (display.power.set) {
+    display.power.set = [&host, set = std::move(display.power.set)](bool on) {
+      host.allowScreenSaver(!on);
+      return set(on);
+    };
+  }
+  return display;
+}
 
 }  // namespace
 
@@ -44,8 +62,9 @@ int main(int argc, char** argv) {
     glowtype::Files files(dir, glowtype::FindShippedDataDir());
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
-    return glowtype::RunProgram(machine, options.commandTail,
-                                glowtype::SignOptions{options.sign, options.resumeAfterMinutes});
+    glowtype::SignOptions sign{options.sign, options.resumeAfterMinutes};
+    if (options.sign) sign.display = DisplayFor(options, *host);
+    return glowtype::RunProgram(machine, options.commandTail, sign);
   } catch (const glowtype::HostShutdown& shutdown) {
     return shutdown.status;
   } catch (const glowtype::SdlUnavailable& error) {

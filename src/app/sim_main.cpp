@@ -21,6 +21,7 @@
 #include "platform/png.h"
 #include "platform/raw_capture.h"
 #include "platform/screen_text.h"
+#include "platform/sim/sim_display.h"
 #include "platform/sim/sim_host.h"
 #include "toolkit/machine.h"
 
@@ -199,8 +200,14 @@ int main(int argc, char** argv) {
     glowtype::Files files(options.dir, options.data);
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
-    status = glowtype::RunProgram(machine, program.commandTail,
-                                  glowtype::SignOptions{program.sign, program.resumeAfterMinutes});
+    glowtype::SignOptions sign{program.sign, program.resumeAfterMinutes};
+    // auto is the simulated display's stand-in; another way is run as asked.
+    sign.display.offAfterMinutes = program.displayOffAfterMinutes;
+    if (program.sign && program.displayOffAfterMinutes > 0 && program.displayPower == glowtype::DisplayPower::Auto)
+      sign.display.power = glowtype::SimDisplaySwitch(*host);
+    else if (program.sign)
+      sign.display.power = glowtype::ChooseDisplaySwitch(program.displayPower, program.displayCommands);
+    status = glowtype::RunProgram(machine, program.commandTail, sign);
     host->programEnded();
   } catch (const glowtype::HostShutdown& shutdown) {
     status = shutdown.status;

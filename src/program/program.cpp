@@ -132,9 +132,15 @@ int RunSign(Machine& outer, const SignOptions& options) {
   Machine m(watch, outer.files);
   m.random = outer.random;
   SignSession session;
-  // The status and the screen picture are kept true from every screen.
+  session.display.options = options.display;
+  session.report.display.method = options.display.power.name;
+  // The status, the screen picture and the display's power are kept true
+  // from every screen.
   const Activity* activity = nullptr;
-  watch.onTick([&](double now) { SignTick(m, session.report, activity, now); });
+  watch.onTick([&](double now) {
+    SignTick(m, session.report, activity, now);
+    SignDisplayTick(m, session.display, session.report, session.scheduleText ? &session.schedule : nullptr, now);
+  });
   bool showFirst = true;
   for (;;) {
     auto g = std::make_unique<Glowtype>(m);

@@ -19,6 +19,7 @@
 #include "player/player_state.h"
 #include "show/show_settings.h"
 #include "sign/schedule.h"
+#include "sign/sign_display.h"
 #include "sign/sign_status.h"
 #include "toolkit/machine.h"
 
@@ -27,6 +28,7 @@ namespace glowtype {
 struct SignOptions {
   bool on = false;
   int resumeAfterMinutes = 5;  // 0: the show never starts again by itself
+  SignDisplayOptions display{};
 };
 
 // What the sign keeps across the resets of the program state.
@@ -42,6 +44,7 @@ struct SignSession {
   // name -> timer() then. Passed over until they are tried again.
   std::map<std::string, double> failedInPlay;
   SignReport report;                            // status.txt and screen.png
+  SignDisplay display;                          // the display's power
 };
 
 enum class SignShowEnd {

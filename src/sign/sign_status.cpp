@@ -50,6 +50,7 @@ Place PlaceOf(const Activity& a) { return a.editing ? Place::Editor : a.place; }
 void SetSignStatus(Machine& m, SignReport& r, SignStatus next) {
   const LocalTime now = m.host.localTime();
   const double clock = m.host.timer();
+  next.display = r.display;
   const bool same = r.status && SameState(*r.status, next);
   if (same && next.state != SignState::Playing) return;
   const bool kept = r.status && r.status->state == next.state && r.status->show == next.show &&
@@ -64,6 +65,17 @@ void SetSignStatus(Machine& m, SignReport& r, SignStatus next) {
     r.pictureWantedAt = clock;
   }
   r.status = next;
+}
+
+void SetSignDisplay(Machine& m, SignReport& r, const DisplayInfo& display) {
+  if (r.display == display) return;
+  r.display = display;
+  if (!r.status) return;
+  SignStatus again = *r.status;
+  again.display = display;
+  again.updated = m.host.localTime();
+  Write(m, r, again, m.host.timer());
+  r.status = again;
 }
 
 void SignTick(Machine& m, SignReport& r, const Activity* activity, double now) {

@@ -28,6 +28,7 @@ struct SignReport {
   bool requestStuck = false;         // a screen.request that could not be removed (answered once)
   bool statusFailing = false;        // the last write of status.txt failed (said once)
   bool pictureFailing = false;
+  DisplayInfo display;               // written with every status
 };
 
 // The state now is `next` (its times are filled in here): written, and
@@ -36,6 +37,10 @@ struct SignReport {
 // message that begins is always a new state. A file that cannot be
 // written is said once on stderr, and again when it can.
 void SetSignStatus(Machine& m, SignReport& report, SignStatus next);
+
+// The display's power changed: status.txt says so at once (the state and
+// its time stay).
+void SetSignDisplay(Machine& m, SignReport& report, const DisplayInfo& display);
 
 // About once a second, whatever screen is up (now: timer()). `activity`:
 // the program state's, where a key has stopped the show; nullptr when

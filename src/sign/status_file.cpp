@@ -55,7 +55,9 @@ std::string SignStatusLine(const SignStatus& s) {
 std::string FormatSignStatus(const SignStatus& s) {
   return std::string("state: ") + SignStateName(s.state) + "\nshow: " + s.show + "\nmessage: " + s.message +
          "\nsince: " + FormatTime(s.since) + "\nupdated: " + FormatTime(s.updated) +
-         "\nscreen: " + (s.state == SignState::StoppedByKey ? PlaceName(s.screen) : "") + "\n";
+         "\nscreen: " + (s.state == SignState::StoppedByKey ? PlaceName(s.screen) : "") +
+         "\ndisplay: " + s.display.state + "\ndisplay-method: " + s.display.method + "\ndisplay-until: " +
+         s.display.until + "\ndisplay-problem: " + s.display.problem + "\n";
 }
 
 std::map<std::string, std::string> ParseSignStatus(std::string_view text) {

@@ -8,6 +8,14 @@
 //           least once a minute, so an old one means a sign that is gone
 //   screen: editor | menu | show steps | picker | setup where a key has
 //           left the sign (empty unless "stopped by a key")
+// then what the sign has done with the display's power:
+//   display: on | asleep | unknown (a switch that failed)
+//   display-method: the way it is switched: cec, dpms, ddc, wayland,
+//           command or none
+//   display-until: asleep: when it wakes, YYYY-MM-DDTHH:MM (empty when
+//           nothing will wake it but a key or the page)
+//   display-problem: the last failure of the switch, in one line (empty
+//           when it worked)
 #pragma once
 
 #include <map>
@@ -24,6 +32,14 @@ inline constexpr const char* kStatusFile = "status.txt";
 
 enum class SignState { Playing, Off, WaitingForFiles, StoppedByKey, DiskError };
 
+struct DisplayInfo {
+  std::string state = "on";
+  std::string method = "none";
+  std::string until;
+  std::string problem;
+  friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
+};
+
 struct SignStatus {
   SignState state = SignState::Off;
   std::string show;
@@ -31,11 +47,14 @@ struct SignStatus {
   LocalTime since;
   LocalTime updated;
   Place screen = Place::Menu;  // StoppedByKey only
+  DisplayInfo display{};
   friend bool operator==(const SignStatus&, const SignStatus&) = default;
 };
 
 // The keys of status.txt, in the order FormatSignStatus writes them.
-inline constexpr const char* kSignStatusKeys[] = {"state", "show", "message", "since", "updated", "screen"};
+inline constexpr const char* kSignStatusKeys[] = {"state",   "show",           "message",       "since",
+                                                  "updated", "screen",         "display",       "display-method",
+                                                  "display-until", "display-problem"};
 
 // The same state, show, message and (when stopped) screen: the times aside.
 bool SameState(const SignStatus& a, const SignStatus& b);

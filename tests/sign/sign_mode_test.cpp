@@ -76,7 +76,8 @@ TEST(SignMode, PlaysTheSavedShowAtOnceAndSaysSoInStatus) {
   EXPECT_TRUE(status.starts_with("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:0"))
       << status;
   EXPECT_EQ(status.size(), std::string("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:03\n"
-                                       "updated: 2024-01-04T10:15:03\nscreen: \n").size());
+                                       "updated: 2024-01-04T10:15:03\nscreen: \ndisplay: on\n"
+                                       "display-method: sim\ndisplay-until: \ndisplay-problem: \n").size());
   const auto fields = ParseSignStatus(status);
   EXPECT_EQ(fields.at("updated"), fields.at("since"));
   EXPECT_EQ(r.stderrText, "");

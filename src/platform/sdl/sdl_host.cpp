@@ -217,6 +217,14 @@ void SdlHost::sleepOnEvents(int64_t target_ns) {
   last_pump_wall_ns_ = WallNs();
 }
 
+void SdlHost::allowScreenSaver(bool allow) {
+  if (allow) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
 void SdlHost::pumpEvents() {
   last_pump_wall_ns_ = WallNs();
   SDL_Event event;

@@ -78,6 +78,9 @@ class SdlHost : public Host {
   bool onProcessor() const;
   // Takes in the waiting SDL events without reading a key (for tests).
   void pumpEvents();
+  // While the display sleeps, SDL must not keep the X screen saver (and
+  // with it DPMS) reset, or the server wakes the display again.
+  void allowScreenSaver(bool allow);
 
  private:
   static int64_t WallNs();

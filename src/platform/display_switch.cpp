@@ -1,0 +1,125 @@
+#include "platform/display_switch.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/run_command.h"
+
+namespace glowtype {
+
+namespace {
+
+// Runs one tool: "" when it did its work, else the problem.
+std::string Run(const std::vector<std::string>& argv, const std::string& input = "") {
+  return CommandProblem(argv[0], RunCommand(argv, input));
+}
+
+std::string Cec(bool on) {
+  // One command on standard input, single-command mode, errors only.
+  return Run({"cec-client", "-s", "-d", "1"}, on ? "on 0\n" : "standby 0\n");
+}
+
+std::string Dpms(bool on) {
+  if (!on) {
+    // Forcing a level needs DPMS enabled in the server.
+    if (std::string problem = Run({"xset", "+dpms"}); !problem.empty()) return problem;
+  }
+  return Run({"xset", "dpms", "force", on ? "on" : "off"});
+}
+
+std::string Ddc(bool on) { return Run({"ddcutil", "setvcp", "D6", on ? "1" : "4"}); }
+
+// Every output wlr-randr lists is switched; the names are taken when the
+// screen goes to sleep and kept for waking it (an output that is off may
+// be listed otherwise).
+std::string Wayland(std::vector<std::string>& names, bool on) {
+  if (!on || names.empty()) {
+    const CommandResult listing = RunCommand({"wlr-randr"});
+    if (std::string problem = CommandProblem("wlr-randr", listing); !problem.empty()) return problem;
+    std::vector<std::string> listed = WlrOutputNames(listing.output);
+    if (listed.empty()) return "wlr-randr: lists no output";
+    names = std::move(listed);
+  }
+  std::string problems;
+  for (const std::string& name : names) {
+    std::string problem = Run({"wlr-randr", "--output", name, on ? "--on" : "--off"});
+    if (!problem.empty() && problems.empty()) problems = problem;
+  }
+  return problems;
+}
+
+std::string Shell(const std::string& command, const char* option) {
+  if (command.empty()) return std::string(option) + " is not given";
+  // The owner's own command line, as given on the command line.
+  return Run({"/bin/sh", "-c", command});
+}
+
+bool Answers(const std::vector<std::string>& argv, const std::string& mustSay = "") {
+  const CommandResult r = RunCommand(argv, "", 5);
+  return r.end == CommandResult::End::Exited && r.status == 0 &&
+         (mustSay.empty() || r.output.find(mustSay) != std::string::npos);
+}
+
+// cec-client -l lists the adapters: "Found devices: NONE" when there is none.
+bool CecAdapterAnswers() {
+  const CommandResult r = RunCommand({"cec-client", "-l"}, "", 5);
+  if (r.end != CommandResult::End::Exited || r.status != 0) return false;
+  const size_t found = r.output.find("Found devices:");
+  return found != std::string::npos && r.output.find("NONE", found) != found + 15;
+}
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+std::vector<std::string> WlrOutputNames(const std::string& listing) {
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos < listing.size()) {
+    size_t end = listing.find('\n', pos);
+    if (end == std::string::npos) end = listing.size();
+    const std::string line = listing.substr(pos, end - pos);
+    if (!line.empty() && line[0] != ' ' && line[0] != '\t') {
+      const std::string name = line.substr(0, line.find_first_of(" \t\r"));
+      if (!name.empty() && name.front() != '-') names.push_back(name);
+    }
+    pos = end + 1;
+  }
+  return names;
+}
+
+DisplaySwitch MakeDisplaySwitch(DisplayPower method, const DisplayCommands& commands) {
+  switch (method) {
+    case DisplayPower::Cec:
+      return {"cec", "HDMI-CEC", Cec};
+    case DisplayPower::Dpms:
+      return {"dpms", "DPMS", Dpms};
+    case DisplayPower::Ddc:
+      return {"ddc", "DDC/CI", Ddc};
+    case DisplayPower::Wayland: {
+      auto names = std::make_shared<std::vector<std::string>>();
+      return {"wayland", "Wayland", [names](bool on) { return Wayland(*names, on); }};
+    }
+    case DisplayPower::Command:
+      return {"command", "command", [commands](bool on) {
+                return on ? Shell(commands.on, "--display-on-command") : Shell(commands.off, "--display-off-command");
+              }};
+    case DisplayPower::Auto:
+    case DisplayPower::None:
+      break;
+  }
+  return {"none", "none", {}};
+}
+
+DisplaySwitch ChooseDisplaySwitch(DisplayPower method, const DisplayCommands& commands) {
+  if (method != DisplayPower::Auto) return MakeDisplaySwitch(method, commands);
+  if (CecAdapterAnswers()) return MakeDisplaySwitch(DisplayPower::Cec, commands);
+  if (Set("WAYLAND_DISPLAY") && Answers({"wlr-randr"})) return MakeDisplaySwitch(DisplayPower::Wayland, commands);
+  if (Set("DISPLAY") && Answers({"xset", "q"}, "DPMS")) return MakeDisplaySwitch(DisplayPower::Dpms, commands);
+  return MakeDisplaySwitch(DisplayPower::None, commands);
+}
+
+}  // namespace glowtype

@@ -1,0 +1,117 @@
+#include "sign/sign_display.h"
+
+#include <cstdio>
+
+#include "platform/disk_error.h"
+
+namespace glowtype {
+
+namespace {
+
+// display.txt is looked at this often.
+constexpr double kOrderLookSeconds = 5;
+
+double Since(double now, double then) {
+  const double elapsed = now - then;
+  return elapsed < 0 ? elapsed + 86400 : elapsed;  // midnight passed
+}
+
+void RemoveOrder(Machine& m, SignDisplay& d) {
+  d.order.reset();
+  try {
+    m.files.remove(kDisplayOrderFile);
+  } catch (const DiskError& error) {
+    std::fprintf(stderr, "glowtype: cannot remove %s: %s\n", kDisplayOrderFile, error.what());
+  }
+}
+
+void ReadOrder(Machine& m, SignDisplay& d) {
+  if (m.files.kind(kDisplayOrderFile) != EntryKind::File) {
+    d.order.reset();
+    return;
+  }
+  std::string text;
+  try {
+    text = m.files.read(kDisplayOrderFile, kMaxDisplayOrderBytes);
+  } catch (const DiskError& error) {
+    text = std::string("(") + error.what() + ")";
+  }
+  d.order = ParseDisplayOrder(text);
+  if (!d.order && d.orderSaid != text) {
+    std::fprintf(stderr, "glowtype: %s says neither \"on\", \"off\" nor \"off until YYYY-MM-DDTHH:MM\"; ignored\n",
+                 kDisplayOrderFile);
+    d.orderSaid = text;
+  }
+}
+
+}  // namespace
+
+void SignDisplayTick(Machine& m, SignDisplay& d, SignReport& report, const Schedule* schedule, double now) {
+  DisplayInfo info = report.display;
+  info.method = d.options.power.name;
+  const SignState state = report.status ? report.status->state : SignState::Playing;
+
+  if (state == SignState::Off) {
+    if (d.offSince < 0) d.offSince = now;
+  } else {
+    d.offSince = -1;
+  }
+  if (d.lookedAt < 0 || Since(now, d.lookedAt) >= kOrderLookSeconds) {
+    d.lookedAt = now;
+    ReadOrder(m, d);
+  }
+  const LocalTime local = m.host.localTime();
+  // A key that stops the show is a person at the sign: it wants the screen.
+  const bool keyCame = state == SignState::StoppedByKey && !d.stoppedByKey;
+  d.stoppedByKey = state == SignState::StoppedByKey;
+  if (d.order && (keyCame || (d.order->off && !d.order->until.empty() && MinuteStamp(local) >= d.order->until))) {
+    RemoveOrder(m, d);  // over
+  } else if (d.order && !d.order->off) {
+    // "on": awake now; the black of "off" counts again from here.
+    RemoveOrder(m, d);
+    if (d.offSince >= 0) d.offSince = now;
+  }
+
+  DisplayFacts facts;
+  facts.schedule = schedule;
+  facts.now = local;
+  facts.offSeconds = d.offSince < 0 ? -1 : Since(now, d.offSince);
+  facts.offAfterMinutes = d.options.offAfterMinutes;
+  facts.order = d.order;
+  facts.asleep = d.asleep;
+  const DisplayStep step = d.options.power.set ? DecideDisplay(facts) : DisplayStep::Stay;
+  if (step != DisplayStep::Stay) {
+    const bool on = step == DisplayStep::Wake;
+    d.asleep = !on;
+    const std::string problem = d.options.power.set(on);
+    if (problem.empty()) {
+      if (d.problemSaid) std::fprintf(stderr, "glowtype: the display switches again (%s)\n", info.method.c_str());
+      d.problemSaid = false;
+      info.problem.clear();
+      info.state = on ? "on" : "asleep";
+    } else {
+      if (!d.problemSaid)
+        std::fprintf(stderr, "glowtype: cannot %s the display: %s; the sign goes on black\n",
+                     on ? "wake" : "put to sleep", problem.c_str());
+      d.problemSaid = true;
+      info.problem = problem;
+      info.state = "unknown";
+    }
+  }
+  // When it wakes, looked for again at each switch and each minute (the
+  // schedule may have changed): a week of minutes is not for every second.
+  if (step != DisplayStep::Stay || d.untilAt < 0 || Since(now, d.untilAt) >= 60) {
+    d.untilAt = now;
+    info.until.clear();
+    if (d.asleep && info.state == "asleep") {
+      if (d.order && d.order->off) {
+        info.until = d.order->until;
+      } else if (const auto start = NextRuleStart(schedule, local)) {
+        info.until = MinuteStamp(*start);
+      }
+    }
+  }
+  SetSignDisplay(m, report, info);
+}
+
+}  // namespace glowtype
