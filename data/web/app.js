@@ -359,16 +359,53 @@ async function removeMessage(name) {
 }
 
 // The player's own reader decides whether a file is a message.
+// One file's upload with its progress: XMLHttpRequest, as fetch cannot
+// tell how much of a body has gone. Resolves with the answer, rejects with
+// an ApiError carrying the server's reason.
+function putWithProgress(path, body, onProgress) {
+  return new Promise((resolve, reject) => {
+    const xhr = new XMLHttpRequest();
+    xhr.open('PUT', path);
+    xhr.setRequestHeader('X-Glowtype-Token', state.token);
+    xhr.setRequestHeader('Content-Type', 'application/octet-stream');
+    xhr.upload.onprogress = (ev) => { if (ev.lengthComputable) onProgress(ev.loaded / ev.total); };
+    xhr.onerror = () => reject(new ApiError(0, 'the connection failed', null));
+    xhr.onload = () => {
+      let data = null;
+      try { data = JSON.parse(xhr.responseText); } catch (e) { /* not JSON */ }
+      if (xhr.status >= 200 && xhr.status < 300) { resolve(data); return; }
+      if (xhr.status === 401) showLogin();
+      reject(new ApiError(xhr.status, (data && data.error) || xhr.statusText || 'the upload failed', data));
+    };
+    xhr.send(body);
+  });
+}
+
+// Each file gets a row with its progress and its own result; the player's
+// own reader decides whether a file is a message.
 async function upload(files) {
-  for (const file of files) {
+  const rows = $('uploads');
+  rows.hidden = false;
+  const queue = files.map((file) => {
+    const bar = el('progress', { max: 1, value: 0, ariaLabel: file.name + ': sent' });
+    const result = el('span', { class: 'upload-result', textContent: 'waiting' });
+    rows.append(el('li', { dataset: { file: file.name } }, el('strong', { textContent: file.name }), ' ', bar, ' ', result));
+    return { file, bar, result };
+  });
+  for (const { file, bar, result } of queue) {
     const name = file.name.replace(/\.mes$/i, '');
-    if (!NAME_RULE.test(name)) { notice(file.name + ': the name must be ' + NAME_TEXT, true); continue; }
-    if (exists(name) && !confirm(name.toUpperCase() + ' exists. Replace it?')) continue;
+    const refuse = (reason) => { result.textContent = reason; result.className = 'upload-result error'; bar.hidden = true; };
+    if (!NAME_RULE.test(name)) { refuse('the name must be ' + NAME_TEXT); continue; }
+    if (exists(name) && !confirm(name.toUpperCase() + ' exists. Replace it?')) { refuse('not replaced'); continue; }
+    result.textContent = 'sending…';
     try {
-      await api('PUT', '/api/messages/' + encodeURIComponent(name) + '/raw', await file.arrayBuffer());
+      await putWithProgress('/api/messages/' + encodeURIComponent(name) + '/raw', await file.arrayBuffer(), (f) => { bar.value = f; });
+      bar.value = 1;
+      result.textContent = 'uploaded as ' + name.toUpperCase();
+      result.className = 'upload-result ok';
       notice(name.toUpperCase() + ' uploaded');
     } catch (e) {
-      notice(file.name + ': ' + e.message, true);
+      refuse(e.message);
     }
   }
   await loadMessages();

@@ -601,6 +601,32 @@ def main():
             fail("the compact list shows pictures")
         click(driver.find_element(By.ID, "compact"))
 
+        # Several files at once: each has its own row, its progress and its
+        # own result.
+        many = []
+        for name, data in (("SECOND.MES", HELLO), ("MUCHTOOLONG.MES", HELLO), ("BROKEN.MES", b"not a message")):
+            many.append(os.path.join(work, name))
+            with open(many[-1], "wb") as f:
+                f.write(data)
+        driver.find_element(By.ID, "upload").send_keys("\n".join(many))
+
+        def upload_result(name):
+            return driver.execute_script(
+                "const li = document.querySelector('#uploads li[data-file=\"' + arguments[0] + '\"]');"
+                "return li ? li.querySelector('.upload-result').textContent : null;", name)
+        wait.until(lambda d: upload_result("BROKEN.MES") not in (None, "waiting", "sending…"))
+        if upload_result("SECOND.MES") != "uploaded as SECOND":
+            fail("SECOND.MES uploaded says %r" % upload_result("SECOND.MES"))
+        if "the name must be" not in upload_result("MUCHTOOLONG.MES"):
+            fail("a file with too long a name says %r" % upload_result("MUCHTOOLONG.MES"))
+        if "the player refuses it" not in upload_result("BROKEN.MES"):
+            fail("a damaged file says %r" % upload_result("BROKEN.MES"))
+        if driver.execute_script("return document.querySelector('#uploads li[data-file=\"SECOND.MES\"] progress').value") != 1:
+            fail("the upload's progress did not reach its end")
+        card("SECOND")
+        if os.path.exists(os.path.join(folder, "BROKEN.MES")):
+            fail("the damaged upload was kept")
+
         # axe-core on every tab at a desk's size (the phone's below).
         driver.set_window_size(1366, 768)
         for tab in ("messages", "editor", "show", "schedule", "now"):
@@ -651,7 +677,10 @@ def main():
 
         # The refused save of a schedule changed meanwhile was asked for.
         refused = "/api/schedule - Failed to load resource: the server responded with a status of 409"
-        problems = [e for e in driver.get_log("browser") if e["level"] in ("SEVERE",) and refused not in e["message"]]
+        # So was the refused upload of a damaged file.
+        broken = "/api/messages/BROKEN/raw - Failed to load resource: the server responded with a status of 422"
+        problems = [e for e in driver.get_log("browser")
+                    if e["level"] in ("SEVERE",) and refused not in e["message"] and broken not in e["message"]]
         if problems:
             fail("the browser reported: %s" % problems)
         print("ok: %supload, edit, thumbnail, save, show; screenshots in %s" % ("HTTPS, login, " if https else "", shots))
