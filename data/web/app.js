@@ -543,15 +543,15 @@ function renderMaster() {
 // A master format change goes to every text line, as the editor's master
 // format screen applies it (a line whose colours would become equal keeps
 // its own).
-function setMaster(key, value) {
-  const m = state.editor.master;
-  m[key] = value;
-  for (const line of state.editor.lines) {
-    if (line.kind !== 'text') continue;
-    if (key === 'textColor' && line.screenColor === value) continue;
-    if (key === 'screenColor' && line.textColor === value) continue;
-    if (key !== 'font') line[key] = value;
-  }
+// A master value, applied to the lines by the editor's own rule on the
+// server (the font changes the master format alone).
+async function setMaster(key, value) {
+  try {
+    const m = await api('POST', '/api/master-apply',
+      { master: state.editor.master, lines: state.editor.lines, item: key, value });
+    state.editor.master = m.master;
+    state.editor.lines = m.lines;
+  } catch (e) { fail(e); }
   renderEditor();
 }
 

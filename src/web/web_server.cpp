@@ -25,6 +25,7 @@
 #include "toolkit/strings.h"
 #include "web/auth.h"
 #include "web/json_depth.h"
+#include "web/master_json.h"
 #include "web/message_list.h"
 #include "web/message_json.h"
 #include "web/page_origin.h"
@@ -339,6 +340,11 @@ void WebApp::messageRoutes(httplib::Server& s) {
           }
           SendJson(res, MessageToJson(*buffer, lastRow));
         }));
+  // The editor's rule for the master format, so the page's lines change
+  // as the editor's would; nothing is written.
+  s.Post("/api/master-apply", route(Access::Read, [](const httplib::Request& req, httplib::Response& res) {
+           SendJson(res, MasterAppliedJson(ParseBody(req, kMaxJsonBytes)));
+         }));
   s.Put(R"(/api/messages/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
           const std::string file = MessageFile(CheckedMessageName(req.matches[1]));
           const auto buffer = MessageFromJson(ParseBody(req, kMaxJsonBytes));

@@ -275,6 +275,17 @@ def main():
         # The screen colour (blue) is never offered as the text colour.
         if driver.find_element(By.CSS_SELECTOR, '#lines .text-colors .swatch[data-color="1"]').is_enabled():
             fail("the text colour can be the screen colour")
+        # The master format changes the lines by the editor's own rule,
+        # applied on the server; the line keeps what it was given.
+        click(driver.find_element(By.CSS_SELECTOR, "#master summary"))
+        wait.until(EC.visibility_of_element_located((By.ID, "master-justify")))
+        for justify in ("3", "1"):
+            Select(driver.find_element(By.ID, "master-justify")).select_by_value(justify)
+            wait.until(lambda d: d.execute_script(
+                "const s = document.querySelector('#lines .line-justify'); return s && s.value;") == justify)
+        if driver.execute_script("return document.querySelector('#lines .line-text').value;") != "HI THERE":
+            fail("the master format lost the line's text")
+        click(driver.find_element(By.CSS_SELECTOR, "#master summary"))
         # The line is cleared as soon as it is drawn: the still is the
         # empty screen, and the page says so. A pause after it shows it.
         def editor_warning():
