@@ -1,5 +1,8 @@
 #include "platform/real_clock.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include <sys/random.h>
 
 #include <cerrno>
@@ -25,6 +28,19 @@ std::string SystemRandomBytes(size_t n) {
     done += static_cast<size_t>(r);
   }
   return out;
+}
+
+LocalTime RealLocalTime() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  LocalTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.weekday = (local.tm_wday + 6) % 7;  // tm counts from Sunday
+  t.secondOfDay = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86'399);  // a leap second
+  return t;
 }
 
 }  // namespace glowtype

@@ -19,6 +19,7 @@
 #include "platform/screen.h"
 #include "setup/program_config.h"
 #include "show/quickshow_file.h"
+#include "sign/display_plan.h"
 #include "sign/schedule.h"
 #include "sign/sign_status.h"
 #include "sign/status_file.h"
@@ -532,6 +533,28 @@ void WebApp::showRoutes(httplib::Server& s) {
              files_.write(kScreenRequestFile, "");
            }
            SendJson(res, {{"requested", true}});
+         }));
+  // "Screen off now" / "Screen on now": display.txt, which the sign reads
+  // within seconds and removes once it is over. Off lasts until the next
+  // rule of schedule.txt starts, or until "on" when none will.
+  s.Post("/api/display", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+           const json body = ParseBody(req, kMaxJsonBytes);
+           const auto word = body.is_object() ? body.find("display") : body.end();
+           if (!body.is_object() || word == body.end() || !word->is_string() || (*word != "off" && *word != "on"))
+             throw Refusal{400, "display must be \"off\" or \"on\""};
+           DisplayOrder order{*word == "off", ""};
+           {
+             std::lock_guard lock(folder_);
+             if (FolderView(config_.folder).blocks(kDisplayOrderFile))
+               throw Refusal{409, std::string(kDisplayOrderFile) + " is not a file the page can write"};
+             if (order.off && visible(kScheduleFile)) {
+               const Schedule schedule = ParseSchedule(files_.read(kScheduleFile, kMaxScheduleBytes));
+               if (const auto start = NextRuleStart(&schedule, RealLocalTime())) order.until = MinuteStamp(*start);
+             }
+             files_.write(kDisplayOrderFile, FormatDisplayOrder(order));
+           }
+           logChange(req, "wrote", kDisplayOrderFile);
+           SendJson(res, {{"display", order.off ? "off" : "on"}, {"until", order.until}});
          }));
 }
 

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include "sign/display_plan.h"
 #include "web/web_fixture.h"
 
 namespace glowtype {
@@ -361,6 +362,36 @@ TEST(WebStatus, WhatTheSignWroteItsScreenAndARequestForANewOne) {
   EXPECT_EQ(StatusOf(user.post("/api/screen/request", "")), 200);
   EXPECT_TRUE(folder.exists("screen.request"));
   EXPECT_EQ(json::parse(user.get("/api/status")->body)["screenRequested"], true);
+}
+
+// "Screen off now" writes display.txt for the sign: off until the next
+// rule starts (or until "on" without a schedule); "Screen on now" writes
+// on. A change like any other: session, token and origin.
+TEST(WebStatus, TheScreenButtonsWriteDisplayTxtForTheSign) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser stranger(server);
+  EXPECT_EQ(StatusOf(stranger.post("/api/display", R"({"display":"off"})")), 401);
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  user.originHeader = "http://evil.example";
+  EXPECT_EQ(StatusOf(user.post("/api/display", R"({"display":"off"})")), 403);
+  EXPECT_FALSE(folder.exists("display.txt"));
+  user.originHeader = "same";
+  for (const char* bad : {R"({"display":"sleep"})", R"({"display":1})", R"(["off"])", "off"})
+    EXPECT_EQ(StatusOf(user.post("/api/display", bad)), 400) << bad;
+  EXPECT_FALSE(folder.exists("display.txt"));
+
+  auto answer = user.post("/api/display", R"({"display":"off"})");
+  ASSERT_EQ(StatusOf(answer), 200);
+  EXPECT_EQ(folder.readFile("display.txt"), "off\n");  // no schedule: until "on"
+  folder.writeFile("schedule.txt", "* 00:00 00:01 fileconf.dat\n");
+  answer = user.post("/api/display", R"({"display":"off"})");
+  const std::string until = json::parse(answer->body)["until"];
+  EXPECT_TRUE(until.ends_with("T00:00")) << until;
+  EXPECT_EQ(ParseDisplayOrder(folder.readFile("display.txt")), (DisplayOrder{true, until}));
+  ASSERT_EQ(StatusOf(user.post("/api/display", R"({"display":"on"})")), 200);
+  EXPECT_EQ(folder.readFile("display.txt"), "on\n");
 }
 
 // Without a password, reading is open on the loopback but every change

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_host.h"
 
+#include "platform/real_clock.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -522,16 +524,7 @@ std::string SdlHost::keyWithin(double start, double seconds) {
 
 LocalTime SdlHost::localTime() {
   service();
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  LocalTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.weekday = (local.tm_wday + 6) % 7;  // tm counts from Sunday
-  t.secondOfDay = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86'399);
-  return t;
+  return RealLocalTime();
 }
 
 uint32_t SdlHost::randomSeed() {
