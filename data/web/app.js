@@ -952,6 +952,19 @@ function signStateWords(s) {
   }
 }
 
+// The display's power as status.txt tells it: "Screen asleep until 08:00 (HDMI-CEC)."
+const DISPLAY_WAYS = { cec: 'HDMI-CEC', dpms: 'DPMS', ddc: 'DDC/CI', wayland: 'Wayland', command: 'the owner\'s command', sim: 'simulated' };
+function displayWords(s) {
+  if (!s.running || !s.display) return '';
+  const way = DISPLAY_WAYS[s['display-method']];
+  const by = way ? ' (' + way + ')' : '';
+  const until = s['display-until'] ? ' until ' + s['display-until'].replace(/^.*T/, '') : '';
+  const problem = s['display-problem'] ? ' The last switch failed: ' + s['display-problem'] + '.' : '';
+  if (s.display === 'asleep') return 'Screen asleep' + until + by + '.' + problem;
+  if (s.display === 'unknown') return 'Screen state unknown' + by + '.' + problem;
+  return (s['display-method'] === 'none' ? 'Screen on (the sign does not switch it).' : 'Screen on' + by + '.') + problem;
+}
+
 function clockText(epochSeconds) {
   return new Date(epochSeconds * 1000).toLocaleString([], { dateStyle: 'medium', timeStyle: 'medium' });
 }
@@ -974,6 +987,7 @@ async function refreshStatus() {
       $('now-screen-time').textContent = "The sign's screen at " + clockText(s.screenTimeMs / 1000);
     }
     $('refresh-screen').disabled = !s.running;
+    $('now-display').textContent = displayWords(s);
     return s;
   } catch (e) { fail(e); return null; }
 }
@@ -981,6 +995,17 @@ setInterval(refreshStatus, 5000);
 
 // Asks the sign for a new picture and shows it when the sign has written
 // it (within a second or two of a running sign seeing the request).
+// Screen off now / on now: display.txt, which the sign takes within seconds.
+for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']]) {
+  $(id).addEventListener('click', async () => {
+    try {
+      const r = await api('POST', '/api/display', { display: word });
+      $('display-note').textContent = word === 'on' ? 'The sign wakes the screen within seconds.'
+        : 'The sign puts the screen to sleep within seconds' + (r.until ? ', until ' + r.until.replace('T', ' ') : ', until Screen on now') + '.';
+    } catch (e) { fail(e); }
+  });
+}
+
 $('refresh-screen').addEventListener('click', async () => {
   const button = $('refresh-screen'), note = $('refresh-note');
   const before = shownScreenTime;
