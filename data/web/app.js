@@ -559,11 +559,67 @@ $('master-justify').addEventListener('change', (ev) => setMaster('justify', Numb
 $('master-speed').addEventListener('change', (ev) => setMaster('speed', Number(ev.target.value)));
 $('master-font').addEventListener('change', (ev) => setMaster('font', Number(ev.target.value)));
 
-function renderEditor() {
+// Draws a list again keeping the scroll and the focus: on the control of
+// the same kind (data-act, else its first class) in item `at` (the item the
+// focus was in, unless the caller moved it).
+function keepPlace(list, draw, at) {
+  const y = window.scrollY;
+  const a = document.activeElement;
+  const item = a && a !== document.body && a.closest ? a.closest('#' + list.id + ' > li') : null;
+  const key = item && (a.dataset.act ? '[data-act="' + a.dataset.act + '"]' : a.classList.length ? '.' + a.classList[0] : a.tagName);
+  const was = item ? [...list.children].indexOf(item) : -1;
+  draw();
+  const target = key && list.children[at ?? was];
+  const control = target && target.querySelector(key);
+  if (control) control.focus({ preventScroll: true });
+  window.scrollTo(0, y);
+}
+
+function renderEditor(focusLine) {
   $('message-name').value = state.editor.name;
   renderMaster();
-  $('lines').replaceChildren(...state.editor.lines.map(renderLine));
+  keepPlace($('lines'), () => $('lines').replaceChildren(...state.editor.lines.map(renderLine)), focusLine);
   updateThumb();
+}
+
+// Drag to reorder: an item is taken by its handle and dropped before or
+// after another (by which half of it the pointer is over); move(from, to)
+// puts item `from` at place `to` and draws the list again.
+let dragged = null;  // {list, from}
+function draggable(li, list, i, move) {
+  const handle = el('span', { class: 'drag-handle', textContent: '⠿', title: 'Drag to move', ariaHidden: 'true',
+    on: { mousedown: () => { li.draggable = true; }, touchstart: () => { li.draggable = true; } } });
+  li.addEventListener('dragstart', (ev) => {
+    dragged = { list, from: i };
+    ev.dataTransfer.effectAllowed = 'move';
+    ev.dataTransfer.setData('text/plain', String(i));
+    li.classList.add('dragging');
+  });
+  li.addEventListener('dragend', () => { li.draggable = false; li.classList.remove('dragging'); dragged = null; });
+  const after = (ev) => { const r = li.getBoundingClientRect(); return ev.clientY > r.top + r.height / 2; };
+  li.addEventListener('dragover', (ev) => {
+    if (!dragged || dragged.list !== list) return;
+    ev.preventDefault();
+    li.classList.toggle('drop-after', after(ev));
+    li.classList.toggle('drop-before', !after(ev));
+  });
+  li.addEventListener('dragleave', () => li.classList.remove('drop-after', 'drop-before'));
+  li.addEventListener('drop', (ev) => {
+    if (!dragged || dragged.list !== list) return;
+    ev.preventDefault();
+    li.classList.remove('drop-after', 'drop-before');
+    const from = dragged.from;
+    let to = i + (after(ev) ? 1 : 0);
+    if (from < to) --to;
+    dragged = null;
+    if (from !== to) move(from, to);
+  });
+  return handle;
+}
+
+function moveItem(items, from, to) {
+  const [item] = items.splice(from, 1);
+  items.splice(to, 0, item);
 }
 
 function changed(line, key, value, rerender = false) {
@@ -623,7 +679,7 @@ function moveLine(i, by) {
   const lines = state.editor.lines, j = i + by;
   if (j < 0 || j >= lines.length) return;
   [lines[i], lines[j]] = [lines[j], lines[i]];
-  renderEditor();
+  renderEditor(j);
 }
 
 function renderLine(line, i) {
@@ -633,12 +689,13 @@ function renderLine(line, i) {
   const li = el('li', { class: 'line', dataset: { kind: line.kind } });
   li.append(
     el('div', { class: 'line-head' },
+      draggable(li, 'lines', i, (from, to) => { moveItem(lines, from, to); renderEditor(to); }),
       el('select', { class: 'line-kind', ariaLabel: 'Line ' + (i + 1) + ': kind', on: { change: (ev) => { setKind(line, ev.target.value); renderEditor(); } } }, options(kinds, line.kind)),
       el('span', { class: 'spacer' }),
-      el('button', { type: 'button', title: 'Move up', ariaLabel: 'Move line ' + (i + 1) + ' up', textContent: '↑', on: { click: () => moveLine(i, -1) } }),
-      el('button', { type: 'button', title: 'Move down', ariaLabel: 'Move line ' + (i + 1) + ' down', textContent: '↓', on: { click: () => moveLine(i, 1) } }),
-      el('button', { type: 'button', title: 'Insert a line below', ariaLabel: 'Insert a line below line ' + (i + 1), textContent: '+', on: { click: () => { lines.splice(i + 1, 0, newLine(state.editor.master)); renderEditor(); } } }),
-      el('button', { type: 'button', class: 'danger', title: 'Delete the line', ariaLabel: 'Delete line ' + (i + 1), textContent: '×', on: { click: () => { lines.splice(i, 1); renderEditor(); } } })),
+      el('button', { type: 'button', title: 'Move up', dataset: { act: 'up' }, ariaLabel: 'Move line ' + (i + 1) + ' up', textContent: '↑', on: { click: () => moveLine(i, -1) } }),
+      el('button', { type: 'button', title: 'Move down', dataset: { act: 'down' }, ariaLabel: 'Move line ' + (i + 1) + ' down', textContent: '↓', on: { click: () => moveLine(i, 1) } }),
+      el('button', { type: 'button', title: 'Insert a line below', dataset: { act: 'insert' }, ariaLabel: 'Insert a line below line ' + (i + 1), textContent: '+', on: { click: () => { lines.splice(i + 1, 0, newLine(state.editor.master)); renderEditor(); } } }),
+      el('button', { type: 'button', class: 'danger', title: 'Delete the line', dataset: { act: 'delete' }, ariaLabel: 'Delete line ' + (i + 1), textContent: '×', on: { click: () => { lines.splice(i, 1); renderEditor(); } } })),
     ...lineBody(line, li, i + 1));
   return li;
 }
@@ -736,19 +793,30 @@ async function loadShow(file) {
   renderShow();
 }
 
-function renderShow() {
+function renderShow(focusAt) {
   const names = state.messages.map((m) => m.name);
-  $('show-pick').replaceChildren(...names.map((n) => el('li', {},
+  const pick = $('show-pick');
+  keepPlace(pick, () => pick.replaceChildren(...names.map((n) => el('li', {},
     el('label', {}, el('input', { type: 'checkbox', class: 'pick-box', checked: state.chosen.includes(n), dataset: { name: n },
       on: { change: (ev) => {
         if (ev.target.checked) { state.chosen.push(n); } else { state.chosen = state.chosen.filter((c) => c !== n); }
         renderShow();
-      } } }), ' ' + n))));
-  $('show-chosen').replaceChildren(...state.chosen.map((n, i) => el('li', { dataset: { name: n } },
-    el('span', { class: names.includes(n) ? '' : 'error', textContent: n + (names.includes(n) ? '' : ' (missing)') }),
-    el('span', { class: 'spacer' }),
-    el('button', { type: 'button', textContent: '↑', title: 'Earlier', ariaLabel: 'Play ' + n + ' earlier', on: { click: () => { if (i > 0) { [state.chosen[i - 1], state.chosen[i]] = [state.chosen[i], state.chosen[i - 1]]; renderShow(); } } } }),
-    el('button', { type: 'button', textContent: '↓', title: 'Later', ariaLabel: 'Play ' + n + ' later', on: { click: () => { if (i + 1 < state.chosen.length) { [state.chosen[i + 1], state.chosen[i]] = [state.chosen[i], state.chosen[i + 1]]; renderShow(); } } } }))));
+      } } }), ' ' + n)))));
+  const chosen = $('show-chosen');
+  const moveChosen = (from, to) => {
+    if (to < 0 || to >= state.chosen.length) return;
+    moveItem(state.chosen, from, to);
+    renderShow(to);
+  };
+  keepPlace(chosen, () => chosen.replaceChildren(...state.chosen.map((n, i) => {
+    const li = el('li', { dataset: { name: n } });
+    li.append(draggable(li, 'show', i, moveChosen),
+      el('span', { class: names.includes(n) ? '' : 'error', textContent: n + (names.includes(n) ? '' : ' (missing)') }),
+      el('span', { class: 'spacer' }),
+      el('button', { type: 'button', textContent: '↑', title: 'Earlier', dataset: { act: 'up' }, ariaLabel: 'Play ' + n + ' earlier', on: { click: () => moveChosen(i, i - 1) } }),
+      el('button', { type: 'button', textContent: '↓', title: 'Later', dataset: { act: 'down' }, ariaLabel: 'Play ' + n + ' later', on: { click: () => moveChosen(i, i + 1) } }));
+    return li;
+  })), focusAt);
   const repeat = radio('repeat');
   $('timed-fields').hidden = repeat !== 'timed';
   $('counted-fields').hidden = repeat !== 'counted';

@@ -612,6 +612,39 @@ def main():
             fail("the compact list shows pictures")
         click(driver.find_element(By.ID, "compact"))
 
+        # Drag to reorder, as a mouse does it (the browser's drag events),
+        # and the arrows kept: the focus follows the line it moved.
+        drag = """
+            const [from, to, after] = arguments;
+            const dt = new DataTransfer();
+            from.dispatchEvent(new DragEvent('dragstart', {dataTransfer: dt, bubbles: true}));
+            const r = to.getBoundingClientRect();
+            const y = after ? r.bottom - 2 : r.top + 2;
+            for (const kind of ['dragover', 'drop'])
+              to.dispatchEvent(new DragEvent(kind, {dataTransfer: dt, bubbles: true, cancelable: true, clientY: y}));
+            from.dispatchEvent(new DragEvent('dragend', {dataTransfer: dt, bubbles: true}));"""
+        click(driver.find_element(By.ID, "new-message"))
+        wait.until(lambda d: line_texts() == [""])
+        driver.find_element(By.CSS_SELECTOR, "#lines .line-text").send_keys("A")
+        for text in ("B", "C"):
+            click(driver.find_element(By.ID, "add-line"))
+            driver.find_elements(By.CSS_SELECTOR, "#lines .line-text")[-1].send_keys(text)
+        lines_now = driver.find_elements(By.CSS_SELECTOR, "#lines > li")
+        driver.execute_script(drag, lines_now[2], lines_now[0], False)
+        wait.until(lambda d: line_texts() == ["C", "A", "B"])
+        click(driver.find_elements(By.CSS_SELECTOR, '#lines > li [data-act="down"]')[0])
+        wait.until(lambda d: line_texts() == ["A", "C", "B"])
+        if not focused("e.dataset.act === 'down' && e.closest('li') === document.querySelectorAll('#lines > li')[1]"):
+            fail("the focus does not follow the line moved down")
+        tab_to("show")
+        wait.until(lambda d: [li.get_attribute("data-name") for li in
+                              d.find_elements(By.CSS_SELECTOR, "#show-chosen > li")] == ["HELLO", "KEYS"])
+        chosen = driver.find_elements(By.CSS_SELECTOR, "#show-chosen > li")
+        driver.execute_script(drag, chosen[0], chosen[1], True)
+        wait.until(lambda d: [li.get_attribute("data-name") for li in
+                              d.find_elements(By.CSS_SELECTOR, "#show-chosen > li")] == ["KEYS", "HELLO"])
+        tab_to("messages")
+
         # Several files at once: each has its own row, its progress and its
         # own result.
         many = []
