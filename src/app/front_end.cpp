@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "sign/sign_folder.h"
+
 namespace glowtype {
 
 namespace {
@@ -98,6 +100,16 @@ const Row kOptions[] = {
       .value = "CMD",
       .help = "--display-power command: the command line that wakes the display (run with /bin/sh -c)"},
      [](Options& o, const OptionValue& v) { o.displayCommands.on = v.text; }},
+    {{.name = "name",
+      .kind = OptionKind::Text,
+      .value = "NAME",
+      .help = "sign mode: the sign's name, its folder signs/NAME for status.txt, screen.png and\n"
+              "screen.request (default: the host's name); letters, digits, - and _, at most 64"},
+     [](Options& o, const OptionValue& v) {
+       if (!IsSignName(v.text))
+         throw UsageError{"--name wants 1 to 64 letters, digits, - and _, not \"" + v.text + "\""};
+       o.signName = v.text;
+     }},
 };
 
 }  // namespace

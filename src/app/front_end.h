@@ -34,6 +34,7 @@ struct FrontEndOptions {
   int displayOffAfterMinutes = 2;    // sign mode: the display sleeps after this long black for the schedule; 0 never
   DisplayPower displayPower = DisplayPower::Auto;
   DisplayCommands displayCommands{};  // --display-off-command, --display-on-command
+  std::string signName{};            // sign mode: its folder signs/NAME; "" for the host's name
   std::string commandTail{};
 
   // Full screen: asked for, or sign mode without --window.

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
     glowtype::SignOptions sign{options.sign, options.resumeAfterMinutes};
+    sign.name = options.signName;
     if (options.sign) sign.display = DisplayFor(options, *host);
     return glowtype::RunProgram(machine, options.commandTail, sign);
   } catch (const glowtype::HostShutdown& shutdown) {

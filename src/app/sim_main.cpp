@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
     glowtype::SignOptions sign{program.sign, program.resumeAfterMinutes};
+    sign.name = program.signName;
     // auto is the simulated display's stand-in; another way is run as asked.
     sign.display.offAfterMinutes = program.displayOffAfterMinutes;
     if (program.sign && program.displayOffAfterMinutes > 0 && program.displayPower == glowtype::DisplayPower::Auto)

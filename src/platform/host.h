@@ -25,6 +25,7 @@ struct LocalTime {
   int year = 2024, month = 1, day = 1;  // month 1-12, day 1-31
   int weekday = 0;                      // 0 = Monday .. 6 = Sunday
   int secondOfDay = 0;                  // 0-86399
+  int utcOffsetMinutes = 0;             // the zone's offset east of UTC (+60 for UTC+01:00)
   friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
 

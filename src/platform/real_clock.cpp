@@ -40,6 +40,7 @@ LocalTime RealLocalTime() {
   t.day = local.tm_mday;
   t.weekday = (local.tm_wday + 6) % 7;  // tm counts from Sunday
   t.secondOfDay = std::min(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 86'399);  // a leap second
+  t.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
   return t;
 }
 

@@ -26,6 +26,7 @@
 #include "setup/setup_screen.h"
 #include "show/show_steps.h"
 #include "sign/idle_watch.h"
+#include "sign/sign_folder.h"
 #include "toolkit/draw.h"
 #include "toolkit/text.h"
 
@@ -134,6 +135,17 @@ int RunSign(Machine& outer, const SignOptions& options) {
   SignSession session;
   session.display.options = options.display;
   session.report.display.method = options.display.power.name;
+  const std::string name = options.name.empty() ? DefaultSignName() : options.name;
+  std::string own = outer.files.currentDir() + "/" + kSignsFolder + "/" + name;
+  try {
+    own = PrepareSignFolder(outer.files, name);
+  } catch (const DiskError& error) {
+    // The show plays all the same; the status writes say what fails.
+    std::fprintf(stderr, "glowtype: %s\n", error.what());
+  }
+  Files ownFiles(own, "");
+  session.report.folder = &ownFiles;
+  session.report.name = name;
   // The status, the screen picture and the display's power are kept true
   // from every screen.
   const Activity* activity = nullptr;

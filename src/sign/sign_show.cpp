@@ -1,6 +1,7 @@
 #include "sign/sign_show.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "frame/traps.h"
@@ -20,6 +21,10 @@ namespace glowtype {
 namespace {
 
 constexpr double kRetrySeconds = 10;
+// While a new show waits for its messages the files are looked at this
+// often, for at most kPendingSeconds (then every kRetrySeconds).
+constexpr double kPendingLookSeconds = 1;
+constexpr double kPendingSeconds = 60;
 // The longest part of an intermission between two looks at the files.
 constexpr int32_t kFileLookSeconds = 60;
 // The most lines of schedule.txt named as bad at each change of it.
@@ -129,6 +134,32 @@ std::optional<std::string> WantedShow(const SignSession& s, const LocalTime& now
 
 enum class ShowFile { Same, Changed, Unplayable };
 
+// Seconds since `since` by the timer (across midnight too).
+double SecondsSince(Machine& m, double since) {
+  const double elapsed = Timer(m) - since;
+  return elapsed < 0 ? elapsed + 86400 : elapsed;
+}
+
+// True when at least one message of the list reads.
+bool AnyMessageReads(Files& files, const ShowList& list) {
+  auto message = std::make_unique<MessageBuffer>();
+  for (size_t i = 1; i < list.size(); ++i) {
+    try {
+      if (!Present(files, list[i] + ".MES")) continue;
+      readMessageForPlayer(files, list[i], *message);
+      return true;
+    } catch (const DiskError&) {
+    }
+  }
+  return false;
+}
+
+// How long the sign waits before it looks at the files again.
+double LookAgainSeconds(Machine& m, const SignSession& s) {
+  return s.pendingSince >= 0 && SecondsSince(m, s.pendingSince) < kPendingSeconds ? kPendingLookSeconds
+                                                                                 : kRetrySeconds;
+}
+
 // Reads the wanted show file again; it replaces the show in force only
 // when it parses completely.
 ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
@@ -165,6 +196,17 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
     s.showFile.clear();
     return ShowFile::Unplayable;
   }
+  if (!AnyMessageReads(m.files, list)) {
+    if (s.pendingSince < 0) s.pendingSince = Timer(m);
+    // A show whose messages are still on their way does not black out
+    // the one playing: that one goes on until one of them is here.
+    if (!s.showFile.empty()) {
+      Report(s, topic, wanted + " has none of its messages here yet; the show in force goes on");
+      return ShowFile::Same;
+    }
+  } else {
+    s.pendingSince = -1;
+  }
   Resolved(s, topic, wanted + " reads again");
   s.showFile = wanted;
   s.showText = std::move(text);
@@ -174,12 +216,6 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
 }
 
 std::string MessageTopic(const std::string& name) { return "message " + UpperCase(name); }
-
-// Seconds since `since` by the timer (across midnight too).
-double SecondsSince(Machine& m, double since) {
-  const double elapsed = Timer(m) - since;
-  return elapsed < 0 ? elapsed + 86400 : elapsed;
-}
 
 // Reads a message of the show, or reports it (once) and gives nullopt
 // when it is missing or damaged: the show then plays another. One that
@@ -263,15 +299,18 @@ SignShowEnd RunSignShow(Machine& m, PlayerState& player, ShowState& show, Messag
   // show or schedule is taken within one (the intermission then ends).
   hooks.intermissionPart = [&](int32_t left) {
     intermissionRunning = true;
-    return static_cast<int32_t>(SecondsToScheduleChange(s, m.host.localTime(), std::min(left, kFileLookSeconds)));
+    // A show waiting for its messages is looked for again every second.
+    const int32_t part = s.pendingSince >= 0 ? std::min<int32_t>(left, 1) : std::min(left, kFileLookSeconds);
+    return static_cast<int32_t>(SecondsToScheduleChange(s, m.host.localTime(), part));
   };
   hooks.read = [&](const std::string& name) { return ReadOrReport(m, message, s, name); };
   hooks.nothingReadable = [&] {
     SetStatus(m, s, SignState::WaitingForFiles, *wanted, "");
-    return BlackFor(m, player, kRetrySeconds);
+    return BlackFor(m, player, LookAgainSeconds(m, s));
   };
   hooks.started = [&](int position) {
-    SetStatus(m, s, SignState::Playing, *wanted, show.showList[position]);
+    SetStatus(m, s, SignState::Playing, s.showFile, show.showList[position]);
+    s.pendingSince = -1;
     Resolved(s, "disk", "the show plays again");
     playing = show.showList[position];
   };

@@ -4,8 +4,9 @@
 // on standard error; when nothing can play, or the show file is missing
 // or damaged, the screen stays black and the sign looks again every 10
 // seconds. Between two messages it reads schedule.txt and the show file
-// again and takes a changed file as soon as it parses completely; a file
-// that does not parse leaves the show that was playing going on. A
+// again and takes a changed file as soon as it parses completely and one
+// of its messages reads; a file that does not parse, or whose messages
+// have not come yet, leaves the show that was playing going on. A
 // COUNTED or TIMED show that is over begins again. status.txt says what
 // is shown.
 #pragma once
@@ -29,6 +30,7 @@ struct SignOptions {
   bool on = false;
   int resumeAfterMinutes = 5;  // 0: the show never starts again by itself
   SignDisplayOptions display{};
+  std::string name;            // its folder signs/NAME; "" for the host's name
 };
 
 // What the sign keeps across the resets of the program state.
@@ -43,6 +45,11 @@ struct SignSession {
   // Messages that failed while they played (a damaged font): upper-case
   // name -> timer() then. Passed over until they are tried again.
   std::map<std::string, double> failedInPlay;
+  // timer() when a new show was first found with none of its messages
+  // there yet (a synced folder brings the show file before them); -1 for
+  // none. The show in force plays on meanwhile, and the files are looked
+  // at every second or so until one of them reads.
+  double pendingSince = -1;
   SignReport report;                            // status.txt and screen.png
   SignDisplay display;                          // the display's power
 };

@@ -34,13 +34,16 @@ void WriteFor(Files& files, const char* name, const std::string& bytes, bool& fa
   }
 }
 
-void Write(Machine& m, SignReport& r, const SignStatus& status, double now) {
+Files& Own(Machine& m, SignReport& r) { return r.folder ? *r.folder : m.files; }
+
+void Write(Machine& m, SignReport& r, SignStatus status, double now) {
   r.writtenAt = now;
-  WriteFor(m.files, kStatusFile, FormatSignStatus(status), r.statusFailing);
+  status.sign = r.name;
+  WriteFor(Own(m, r), kStatusFile, FormatSignStatus(status), r.statusFailing);
 }
 
 void TakePicture(Machine& m, SignReport& r) {
-  WriteFor(m.files, kScreenPictureFile, EncodeScreenPng(m.screen), r.pictureFailing);
+  WriteFor(Own(m, r), kScreenPictureFile, EncodeScreenPng(m.screen), r.pictureFailing);
 }
 
 }  // namespace
@@ -90,12 +93,13 @@ void SignTick(Machine& m, SignReport& r, const Activity* activity, double now) {
     r.status = again;
   }
 
-  const bool requested = m.files.kind(kScreenRequestFile) != EntryKind::None;
+  Files& own = Own(m, r);
+  const bool requested = own.kind(kScreenRequestFile) != EntryKind::None;
   if (!requested) r.requestStuck = false;
   if (requested && !r.requestStuck) {
     TakePicture(m, r);
     try {
-      m.files.remove(kScreenRequestFile);
+      own.remove(kScreenRequestFile);
     } catch (const DiskError&) {
       // A request that cannot be removed is answered once, not every
       // second for as long as it stays.

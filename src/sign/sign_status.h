@@ -1,5 +1,6 @@
-// What the sign says of itself, kept true for its owner and for systemd:
-// status.txt (written when the state changes and again at least once a
+// What the sign says of itself, kept true for its owner and for systemd,
+// in its own folder signs/NAME (so that signs sharing one folder never
+// write the same file): status.txt (written when the state changes and again at least once a
 // minute, with the time it was written), the same state in one line to
 // the service manager, and screen.png, the screen as it is: taken a
 // moment after each message starts and each change to black (at most
@@ -20,6 +21,8 @@ inline constexpr const char* kScreenPictureFile = "screen.png";
 inline constexpr const char* kScreenRequestFile = "screen.request";
 
 struct SignReport {
+  Files* folder = nullptr;           // the sign's own folder; nullptr: the machine's folder
+  std::string name;                  // the sign's name, said in status.txt
   std::optional<SignStatus> status;  // as last written
   double writtenAt = -1;             // timer() of that write
   bool pictureWanted = false;        // a message began or the screen went black

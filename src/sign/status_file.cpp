@@ -57,7 +57,15 @@ std::string FormatSignStatus(const SignStatus& s) {
          "\nsince: " + FormatTime(s.since) + "\nupdated: " + FormatTime(s.updated) +
          "\nscreen: " + (s.state == SignState::StoppedByKey ? PlaceName(s.screen) : "") +
          "\ndisplay: " + s.display.state + "\ndisplay-method: " + s.display.method + "\ndisplay-until: " +
-         s.display.until + "\ndisplay-problem: " + s.display.problem + "\n";
+         s.display.until + "\ndisplay-problem: " + s.display.problem + "\nsign: " + s.sign +
+         "\nzone: " + FormatZone(s.updated.utcOffsetMinutes) + "\n";
+}
+
+std::string FormatZone(int minutes) {
+  char text[16];
+  const int away = minutes < 0 ? -minutes : minutes;
+  std::snprintf(text, sizeof text, "%c%02d:%02d", minutes < 0 ? '-' : '+', away / 60 % 100, away % 60);
+  return text;
 }
 
 std::map<std::string, std::string> ParseSignStatus(std::string_view text) {

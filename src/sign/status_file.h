@@ -16,6 +16,8 @@
 //           nothing will wake it but a key or the page)
 //   display-problem: the last failure of the switch, in one line (empty
 //           when it worked)
+//   sign: the sign's name (its folder signs/NAME)
+//   zone: the offset of the sign's local times from UTC, +HH:MM or -HH:MM
 #pragma once
 
 #include <map>
@@ -48,13 +50,14 @@ struct SignStatus {
   LocalTime updated;
   Place screen = Place::Menu;  // StoppedByKey only
   DisplayInfo display{};
+  std::string sign;            // the sign's name
   friend bool operator==(const SignStatus&, const SignStatus&) = default;
 };
 
 // The keys of status.txt, in the order FormatSignStatus writes them.
 inline constexpr const char* kSignStatusKeys[] = {"state",   "show",           "message",       "since",
                                                   "updated", "screen",         "display",       "display-method",
-                                                  "display-until", "display-problem"};
+                                                  "display-until", "display-problem", "sign",   "zone"};
 
 // The same state, show, message and (when stopped) screen: the times aside.
 bool SameState(const SignStatus& a, const SignStatus& b);
@@ -70,6 +73,8 @@ std::string FormatSignStatus(const SignStatus& status);
 // wins), blanks around both trimmed, CR before LF dropped; a line without
 // a colon is passed over. Empty for an empty text.
 std::map<std::string, std::string> ParseSignStatus(std::string_view text);
+// "+01:00" for 60 minutes east of UTC, "-05:00" for 300 west.
+std::string FormatZone(int utcOffsetMinutes);
 // Replaces status.txt atomically; throws DiskError.
 void WriteSignStatus(Files& files, const SignStatus& status);
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "sign/schedule.h"
+#include "sign/sign_folder.h"
 #include "sign/status_file.h"
 
 namespace glowtype {
@@ -63,6 +67,59 @@ std::optional<int64_t> ParseSignTime(const std::string& text) {
   return static_cast<int64_t>(at);
 }
 
+std::vector<std::string> SignsIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir((folder + "/" + kSignsFolder).c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsSignName(name)) continue;
+    struct stat st{};
+    const std::string path = folder + "/" + kSignsFolder + "/" + name;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    names.push_back(name);
+    if (names.size() >= kMaxSigns) break;
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<int64_t> ParseSignTimeInZone(const std::string& text, const std::string& zone) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, zoneHours = 0, zoneMinutes = 0;
+  char sign = 0, end = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6)
+    return std::nullopt;
+  if (std::sscanf(zone.c_str(), "%c%2d:%2d%c", &sign, &zoneHours, &zoneMinutes, &end) != 3 ||
+      (sign != '+' && sign != '-') || zoneHours > 14 || zoneMinutes > 59 || zoneHours < 0 || zoneMinutes < 0)
+    return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  const int64_t offset = (sign == '-' ? -1 : 1) * (zoneHours * 3600 + zoneMinutes * 60);
+  return static_cast<int64_t>(timegm(&t)) - offset;
+}
+
+std::string ClockWarning(int64_t offset) {
+  const int64_t away = offset < 0 ? -offset : offset;
+  std::string amount;
+  if (away >= 3600) {
+    amount = std::to_string(away / 3600) + " h";
+    if (away / 60 % 60) amount += " " + std::to_string(away / 60 % 60) + " min";
+  } else if (away >= 60) {
+    amount = std::to_string(away / 60) + " min";
+    if (away % 60) amount += " " + std::to_string(away % 60) + " s";
+  } else {
+    amount = std::to_string(away) + " s";
+  }
+  return "clock " + amount + (offset < 0 ? " slow" : " fast") + ": check NTP";
+}
+
 json SignNowJson(const SignNowFiles& files, std::time_t now) {
   json out = {{"running", files.status.has_value()}, {"screenRequested", files.screenRequested}};
   if (files.screenMtimeMs) out["screenTimeMs"] = *files.screenMtimeMs;
@@ -70,9 +127,17 @@ json SignNowJson(const SignNowFiles& files, std::time_t now) {
   const auto fields = ParseSignStatus(*files.status);
   for (const auto& [key, value] : fields) out[key] = value;
   if (!out.contains("state") || out["state"] == "") out["state"] = "unknown";
-  std::optional<int64_t> heard;
-  if (const auto it = fields.find("updated"); it != fields.end()) heard = ParseSignTime(it->second);
-  if (!heard) heard = files.statusMtime;
+  std::optional<int64_t> written;
+  if (const auto it = fields.find("updated"); it != fields.end()) {
+    const auto zone = fields.find("zone");
+    written = zone != fields.end() ? ParseSignTimeInZone(it->second, zone->second) : ParseSignTime(it->second);
+  }
+  std::optional<int64_t> heard = written ? written : files.statusArrived ? files.statusArrived : files.statusMtime;
+  if (files.statusArrived && written) {
+    const int64_t offset = *written - *files.statusArrived;
+    out["clockOffsetSeconds"] = offset;
+    if (offset > kClockWarnSeconds || offset < -kClockWarnSeconds) out["clockWarning"] = ClockWarning(offset);
+  }
   if (heard) {
     const int64_t ago = std::max<int64_t>(0, static_cast<int64_t>(now) - *heard);
     out["heardSecondsAgo"] = ago;

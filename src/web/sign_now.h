@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace glowtype {
 
@@ -21,16 +22,40 @@ struct SignNowFiles {
   std::optional<int64_t> screenMtimeMs; // screen.png's, in milliseconds, when there is one
   bool screenRequested = false;         // screen.request is there, not yet taken by the sign
   std::optional<std::string> schedule;  // schedule.txt's text, when there is one
+  // When status.txt arrived here by this machine's clock (its inode's
+  // change time: a copy by Syncthing or rsync keeps the sign's own
+  // modification time, but the rename that puts it in place is dated here).
+  std::optional<int64_t> statusArrived;
 };
 
-// {running, state, show, message, since, updated, screen, heardSecondsAgo,
-//  silent, screenTimeMs, screenRequested, offReason}: running is false when
-// no sign has written status.txt. The age is from the `updated:` time
-// (local time of this machine's zone), else from the file's time.
+// A sign whose clock is further than this from this machine's is flagged.
+inline constexpr int64_t kClockWarnSeconds = 30;
+
+// {running, state, show, message, since, updated, screen, sign, zone,
+//  heardSecondsAgo, silent, screenTimeMs, screenRequested, offReason,
+//  clockOffsetSeconds, clockWarning}: running is false when no sign has
+// written status.txt. The age is from the `updated:` time (in the sign's
+// zone when it says one, else this machine's), else from the time the file
+// arrived here, else from the file's time: a sign whose clock is off looks
+// older or younger by as much, and clockWarning says so.
+// The clock offset is `updated:` (in the sign's zone) less the arrival
+// time: negative for a sign whose clock is slow.
 nlohmann::json SignNowJson(const SignNowFiles& files, std::time_t now);
+
+// The signs of a folder: its folders signs/NAME (not links) whose names
+// are sign names, sorted; at most kMaxSigns of them.
+inline constexpr size_t kMaxSigns = 1000;
+std::vector<std::string> SignsIn(const std::string& folder);
 
 // The local time "YYYY-MM-DDTHH:MM:SS" the sign writes, as seconds since
 // the epoch in this machine's zone; none when it does not read.
 std::optional<int64_t> ParseSignTime(const std::string& text);
+
+// The same time written in the zone "+HH:MM" or "-HH:MM", as seconds since
+// the epoch; none when either does not read.
+std::optional<int64_t> ParseSignTimeInZone(const std::string& text, const std::string& zone);
+
+// "clock 2 min 30 s slow: check NTP" for an offset of -150 seconds.
+std::string ClockWarning(int64_t offsetSeconds);
 
 }  // namespace glowtype

@@ -22,6 +22,7 @@
 #include "sign/display_plan.h"
 #include "sign/schedule.h"
 #include "sign/sign_status.h"
+#include "sign/sign_folder.h"
 #include "sign/status_file.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
@@ -263,7 +264,10 @@ class WebApp {
   void messageRoutes(httplib::Server& s);
   void showRoutes(httplib::Server& s);
   void sessionRoutes(httplib::Server& s);
-  SignNowFiles nowFiles();
+  SignNowFiles nowFiles(const std::string& name);
+  std::string signDir(const std::string& name);
+  std::string firstSign();
+  json signCards();
 
   WebConfig config_;
   Files files_;
@@ -516,24 +520,47 @@ void WebApp::showRoutes(httplib::Server& s) {
              logChange(req, "deleted", kScheduleFile);
              SendJson(res, {{"deleted", kScheduleFile}});
            }));
+  // One card per sign of the folder (signs/NAME), sorted by name.
+  s.Get("/api/signs", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          SendJson(res, {{"signs", signCards()}});
+        }));
+  // The first sign's card, with every sign's under "signs".
   s.Get("/api/status", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
-          SendJson(res, SignNowJson(nowFiles(), std::time(nullptr)));
+          json cards = signCards();
+          json now = cards.empty() ? SignNowJson({}, std::time(nullptr)) : cards[0];
+          now["signs"] = std::move(cards);
+          SendJson(res, now);
         }));
-  // The sign's own picture of its screen, as it last wrote it.
-  s.Get("/api/screen.png", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
-          res.set_content(readFile(kScreenPictureFile, kMaxScreenBytes), "image/png");
+  // A sign's own picture of its screen, as it last wrote it.
+  auto picture = [this](const std::string& name, httplib::Response& res) {
+    std::lock_guard lock(folder_);
+    const std::string dir = signDir(name);
+    Files sign(dir, "");
+    if (!FolderView(dir).visible(kScreenPictureFile) || !sign.exists(kScreenPictureFile)) throw Refusal{404, "there is no screen picture"};
+    res.set_content(sign.read(kScreenPictureFile, kMaxScreenBytes), "image/png");
+  };
+  s.Get("/api/screen.png", route(Access::Read, [this, picture](const httplib::Request&, httplib::Response& res) {
+          picture(firstSign(), res);
         }));
-  // Asks the sign for a fresh picture: it writes screen.png within a
+  s.Get(R"(/api/signs/([A-Za-z0-9_-]{1,64})/screen\.png)",
+        route(Access::Read, [picture](const httplib::Request& req, httplib::Response& res) { picture(req.matches[1], res); }));
+  // Asks a sign for a fresh picture: it writes screen.png within a
   // second of seeing screen.request, and removes the request.
-  s.Post("/api/screen/request", route(Access::Change, [this](const httplib::Request&, httplib::Response& res) {
-           {
-             std::lock_guard lock(folder_);
-             if (FolderView(config_.folder).blocks(kScreenRequestFile))
-               throw Refusal{409, std::string(kScreenRequestFile) + " is not a file the page can write"};
-             files_.write(kScreenRequestFile, "");
-           }
-           SendJson(res, {{"requested", true}});
+  auto request = [this](const std::string& name, httplib::Response& res) {
+    {
+      std::lock_guard lock(folder_);
+      const std::string dir = signDir(name);
+      if (FolderView(dir).blocks(kScreenRequestFile))
+        throw Refusal{409, std::string(kScreenRequestFile) + " is not a file the page can write"};
+      Files(dir, "").write(kScreenRequestFile, "");
+    }
+    SendJson(res, {{"requested", true}, {"sign", name}});
+  };
+  s.Post("/api/screen/request", route(Access::Change, [this, request](const httplib::Request&, httplib::Response& res) {
+           request(firstSign(), res);
          }));
+  s.Post(R"(/api/signs/([A-Za-z0-9_-]{1,64})/screen/request)",
+         route(Access::Change, [request](const httplib::Request& req, httplib::Response& res) { request(req.matches[1], res); }));
   // "Screen off now" / "Screen on now": display.txt, which the sign reads
   // within seconds and removes once it is over. Off lasts until the next
   // rule of schedule.txt starts, or until "on" when none will.
@@ -558,24 +585,50 @@ void WebApp::showRoutes(httplib::Server& s) {
          }));
 }
 
-SignNowFiles WebApp::nowFiles() {
+// The folder of a sign that is there; 404 for any other name.
+std::string WebApp::signDir(const std::string& name) {
+  const auto names = SignsIn(config_.folder);
+  if (name.empty() || std::find(names.begin(), names.end(), name) == names.end())
+    throw Refusal{404, name.empty() ? "no sign has written its status here" : "there is no sign " + name};
+  return config_.folder + "/" + kSignsFolder + "/" + name;
+}
+
+std::string WebApp::firstSign() {
+  const auto names = SignsIn(config_.folder);
+  return names.empty() ? "" : names[0];
+}
+
+json WebApp::signCards() {
+  json cards = json::array();
+  const std::time_t now = std::time(nullptr);
+  for (const std::string& name : SignsIn(config_.folder)) {
+    json card = SignNowJson(nowFiles(name), now);
+    card["name"] = name;
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+SignNowFiles WebApp::nowFiles(const std::string& name) {
   SignNowFiles now;
   std::lock_guard lock(folder_);
-  const FolderView view(config_.folder);
-  auto mtimeMs = [&](const char* name) -> std::optional<int64_t> {
-    const auto entry = view.entryFor(name);
-    if (!entry || !files_.exists(name)) return std::nullopt;
-    const auto stamp = view.stamp(*entry);
-    if (!stamp) return std::nullopt;
-    return stamp->mtimeNs / 1000000;
+  const std::string dir = config_.folder + "/" + kSignsFolder + "/" + name;
+  const FolderView view(dir);
+  Files sign(dir, "");
+  auto stampOf = [&](const char* file) -> std::optional<FolderView::Stamp> {
+    const auto entry = view.entryFor(file);
+    if (!entry || !sign.exists(file)) return std::nullopt;
+    return view.stamp(*entry);
   };
-  if (const auto ms = mtimeMs(kStatusFile)) {
-    now.statusMtime = *ms / 1000;
-    now.status = files_.read(kStatusFile, kMaxStatusBytes);
+  if (const auto stamp = stampOf(kStatusFile)) {
+    now.statusMtime = stamp->mtimeNs / 1000000000;
+    now.statusArrived = stamp->ctimeNs / 1000000000;
+    now.status = sign.read(kStatusFile, kMaxStatusBytes);
   }
-  now.screenMtimeMs = mtimeMs(kScreenPictureFile);
+  if (const auto stamp = stampOf(kScreenPictureFile)) now.screenMtimeMs = stamp->mtimeNs / 1000000;
   now.screenRequested = view.visible(kScreenRequestFile);
-  if (view.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
+  const FolderView shared(config_.folder);
+  if (shared.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
   return now;
 }
 

@@ -449,7 +449,7 @@ def check_sign(recipe, m, first_frame_limit, figures):
     time.sleep(1.5)
     m.screen("showing")
     m.shell_ready(120)
-    status, _ = m.run("cat /home/sign/sign/status.txt")
+    status, _ = m.run("cat /home/sign/sign/signs/*/status.txt")
     if "state: playing" not in status or "message: BLUE" not in status:
         raise Failure(f"status.txt: {status!r}")
     session = session_pid(m, recipe)
@@ -476,7 +476,7 @@ def check_sign(recipe, m, first_frame_limit, figures):
     copied = time.monotonic()
     figures["copied show"] = wait_for(
         m, "copied-show", "green", 3 * SHOW_PAUSE + 10, copied,
-        lambda: "message: GREEN" in m.run("cat /home/sign/sign/status.txt")[0], keep="copied-show")
+        lambda: "message: GREEN" in m.run("cat /home/sign/sign/signs/*/status.txt")[0], keep="copied-show")
     log(recipe, f"the copied show is up after {figures['copied show']:.0f} s")
 
     # A stop leaves the screen without the sign, and the session stays.
@@ -516,7 +516,7 @@ def diagnose(m, path):
             return
         for command in ("loginctl list-sessions", "ls -l /sys/class/drm /sys/class/drm/renderD*/device/driver", "ps -ef | grep -v ' \\[' | tail -40",
                         f"{AS_SIGN} systemctl --user status --no-pager glowtype-sign", "journalctl -b --no-pager -n 150",
-                        "cat /home/sign/sign/status.txt"):
+                        "cat /home/sign/sign/signs/*/status.txt"):
             try:
                 out, status = m.run(command, timeout=20)
                 f.write(f"$ {command}  (status {status})\n{out}\n")

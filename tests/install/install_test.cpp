@@ -123,13 +123,13 @@ TEST_F(InstallTest, RunFromAnotherFolderTheyFindTheirData) {
   // draws with the shipped stroke font.
   const int status = Shell("cd \"" + elsewhere.dir() + "\" && \"" + (prefix() / "bin/glowtype-sim").string() +
                          "\" --dir \"" + work.dir() + "\" --keys \"wait:1000 stop\" --raw \"" + raw +
-                         "\" -- --sign > out.txt 2> err.txt");
+                         "\" -- --sign --name t1 > out.txt 2> err.txt");
   EXPECT_EQ(status, 0) << elsewhere.readFile("err.txt");
   EXPECT_EQ(elsewhere.readFile("err.txt"), "");
   const std::string screen = elsewhere.readFile("screen.raw");
   ASSERT_EQ(screen.size(), 640u * 480u + 48u);
   EXPECT_EQ(screen[20 * 640 + 5], 1) << "the message's blue band";
-  EXPECT_TRUE(work.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"));
+  EXPECT_TRUE(work.readFile("signs/t1/status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"));
 
   EXPECT_EQ(Shell("\"" + (prefix() / "bin/glowtype").string() + "\" --version > \"" + elsewhere.path("v.txt") + "\""), 0);
   EXPECT_EQ(elsewhere.readFile("v.txt"), "glowtype 0.2.0\nLicense GPL-2.0-or-later\n");

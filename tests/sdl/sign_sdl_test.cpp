@@ -49,14 +49,14 @@ void RunSignAWhile(SdlHost& host, const fs::path& dir, int after_ms) {
   Files files(dir.string(), GLOWTYPE_DATA_DIR);
   Machine machine(host, files);
   std::thread closer([&dir, after_ms] {
-    for (int i = 0; i < 100 && !fs::exists(dir / "status.txt"); ++i)
+    for (int i = 0; i < 100 && !fs::exists(dir / "signs/t1/status.txt"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   });
-  EXPECT_THROW(RunProgram(machine, "", SignOptions{.on = true}), HostShutdown);
+  EXPECT_THROW(RunProgram(machine, "", SignOptions{.on = true, .name = "t1"}), HostShutdown);
   closer.join();
 }
 
@@ -110,7 +110,7 @@ TEST(SignOnSdl, OpensFullScreenWithoutCursorAndPlaysTheShow) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   // The first line's band in VGA blue (0, 0, 42 of 63), shown in the window.
   EXPECT_EQ(host.shownFrame()[20 * 640 + 5], 0xFF0000AAu);
-  Files files(dir.string(), "");
+  Files files((dir / "signs/t1").string(), "");
   EXPECT_EQ(files.read("status.txt").substr(0, 15), "state: playing\n");
   fs::remove_all(dir);
 }

@@ -60,13 +60,13 @@ struct PowerFolder : ShowFolder {
   }
   // " wait:MS" then status.txt kept as NAME.
   std::string statusAfter(int ms, const std::string& name) const {
-    return " wait:" + std::to_string(ms) + " copy:" + path("status.txt") + "=" + spare.path(name);
+    return " wait:" + std::to_string(ms) + " copy:" + path("signs/t1/status.txt") + "=" + spare.path(name);
   }
   std::string display(const std::string& name) const { return ParseSignStatus(spare.readFile(name))["display"]; }
   std::string until(const std::string& name) const { return ParseSignStatus(spare.readFile(name))["display-until"]; }
   SimResult sign(const std::string& keys, const std::string& startTime, std::vector<std::string> programArgs = {}) const {
     std::vector<std::string> all = {"--max-seconds", "3600", "--start-time", startTime, "--start-day", "Sat", "--",
-                                    "--sign"};
+                                    "--sign", "--name=t1"};
     all.insert(all.end(), programArgs.begin(), programArgs.end());
     return run(keys, all);
   }

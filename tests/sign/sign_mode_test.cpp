@@ -57,6 +57,7 @@ struct SignFolder : ShowFolder {
     all.insert(all.end(), simArgs.begin(), simArgs.end());
     all.push_back("--");
     all.push_back("--sign");
+    all.push_back("--name=t1");
     all.insert(all.end(), programArgs.begin(), programArgs.end());
     return run(keys, all);
   }
@@ -72,15 +73,71 @@ TEST(SignMode, PlaysTheSavedShowAtOnceAndSaysSoInStatus) {
   EXPECT_EQ(f.bandColour("a"), 1);
   EXPECT_EQ(f.bandColour("b"), 2);
   // Thursday 4 January 2024 on the simulated calendar; B began about 3 s in.
-  const std::string status = f.readFile("status.txt");
+  const std::string status = f.readFile("signs/t1/status.txt");
   EXPECT_TRUE(status.starts_with("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:0"))
       << status;
   EXPECT_EQ(status.size(), std::string("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:03\n"
                                        "updated: 2024-01-04T10:15:03\nscreen: \ndisplay: on\n"
-                                       "display-method: sim\ndisplay-until: \ndisplay-problem: \n").size());
+                                       "display-method: sim\ndisplay-until: \ndisplay-problem: \nsign: t1\nzone: +00:00\n").size());
+  EXPECT_TRUE(status.ends_with("\nsign: t1\nzone: +00:00\n")) << status;
+  // Only the sign's own folder holds its files: a folder shared by many
+  // signs has no status of the whole fleet.
+  EXPECT_FALSE(f.exists("status.txt"));
+  EXPECT_FALSE(f.exists("screen.png"));
   const auto fields = ParseSignStatus(status);
   EXPECT_EQ(fields.at("updated"), fields.at("since"));
   EXPECT_EQ(r.stderrText, "");
+}
+
+// A synced folder brings a new show file before its messages: the show
+// in force goes on (never a black screen) until one of them is here, and
+// the new show is taken within a message or two of that.
+TEST(SignMode, AShowWhoseMessagesHaveNotArrivedLeavesTheOldOneGoingOn) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A", "B"}));
+  WriteShowMessage(f.spare_.dir(), "NEW", 3, 3);
+  f.spare_.writeFile("new-show", ShowText({"NEW"}));
+  std::string keys = "wait:500 copy:" + f.capture("new-show") + "=" + f.path("fileconf.dat");
+  for (int i = 0; i < 16; ++i) keys += " wait:500 raw:" + f.capture("half" + std::to_string(i));
+  keys += " copy:" + f.capture("NEW.MES") + "=" + f.path("NEW.MES") + " wait:5000 raw:" + f.capture("new") + " stop";
+  SimResult r = f.sign(keys);
+  for (int i = 0; i < 16; ++i) EXPECT_NE(f.bandColour("half" + std::to_string(i)), 0) << "black at " << i;
+  EXPECT_EQ(f.bandColour("new"), 3);
+  EXPECT_NE(r.stderrText.find("fileconf.dat has none of its messages here yet; the show in force goes on"),
+            std::string::npos) << r.stderrText;
+}
+
+// A sign starting with nothing but the show looks again every second
+// while the show waits for its messages, not every ten.
+TEST(SignMode, AShowWaitingForItsMessagesIsLookedForEverySecond) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"NEW"}));
+  WriteShowMessage(f.spare_.dir(), "NEW", 3, 3);
+  SimResult r = f.sign("wait:3000 copy:" + f.capture("NEW.MES") + "=" + f.path("NEW.MES") + " wait:1800 raw:" +
+                       f.capture("new") + " stop");
+  EXPECT_EQ(f.bandColour("new"), 3) << r.stderrText;
+}
+
+// Each sign has its own folder signs/NAME; a name that would leave it is
+// refused, and the ignore list keeps the machine's own files its own.
+TEST(SignMode, EachSignWritesInItsOwnFolderAndMakesTheIgnoreList) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A"}));
+  SimResult r = f.sign("wait:2500 stop");
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(f.readFile(".stignore"), "/config.dat\n/web.key\n/.glowtype-*.tmp\n!/signs/t1\n/signs\n");
+  EXPECT_TRUE(f.exists("signs/t1/screen.png"));
+  // A second sign keeps the list it finds.
+  SimResult other = f.run("wait:1500 stop", {"--max-seconds", "60", "--", "--sign", "--name", "back_room"});
+  EXPECT_EQ(other.status, 0) << other.stderrText;
+  EXPECT_TRUE(f.readFile("signs/back_room/status.txt").find("\nsign: back_room\n") != std::string::npos);
+  EXPECT_EQ(f.readFile(".stignore"), "/config.dat\n/web.key\n/.glowtype-*.tmp\n!/signs/t1\n/signs\n");
+  for (const char* bad : {"../x", "a/b", "", "a b", "caf\xc3\xa9", ".."}) {
+    SimResult refused = f.run("stop", {"--", "--sign", std::string("--name=") + bad});
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.stderrText.find("--name wants 1 to 64 letters, digits, - and _"), std::string::npos)
+        << refused.stderrText;
+  }
 }
 
 TEST(SignMode, MessagesThatCannotPlayAreSkippedWithOneLineEach) {
@@ -104,7 +161,7 @@ TEST(SignMode, WithoutAShowTheScreenIsBlackUntilAGoodOneIsCopiedIn) {
   f.spare_.writeFile("good", ShowText({"A", "B"}));
   f.spare_.writeFile("other", ShowText({"C"}));
   const std::string conf = f.path("fileconf.dat");
-  SimResult r = f.sign("wait:1000 raw:" + f.capture("none") + " copy:" + f.path("status.txt") + "=" +
+  SimResult r = f.sign("wait:1000 raw:" + f.capture("none") + " copy:" + f.path("signs/t1/status.txt") + "=" +
                        f.capture("status1") + " copy:" + f.capture("damaged") + "=" + conf +  // at 1 s
                        " wait:10500 raw:" + f.capture("still-black") +                      // 11.5 s
                        " copy:" + f.capture("good") + "=" + conf +                            // 11.5 s
@@ -126,7 +183,7 @@ TEST(SignMode, WithoutAShowTheScreenIsBlackUntilAGoodOneIsCopiedIn) {
   EXPECT_NE(r.stderrText.find("the show goes on as it was"), std::string::npos) << r.stderrText;
 }
 
-TEST(SignMode, AShowOfNothingPlayableIsBlackAndTriedAgainEveryTenSeconds) {
+TEST(SignMode, AShowOfNothingPlayableIsBlackUntilOneOfItsMessagesComes) {
   SignFolder f;
   f.writeFile("fileconf.dat", ShowText({"GONE"}));
   SimResult r = f.sign("wait:3000 raw:" + f.capture("black") + " copy:" + f.path("A.MES") + "=" + f.path("GONE.MES") +
@@ -148,7 +205,7 @@ TEST(SignMode, AFileThatCannotBeReadIsNotTakenForMissing) {
   std::filesystem::create_directory(f.path("D.MES"));
   f.writeFile("fileconf.dat", ShowText({"A", "B", "D"}));
   SimResult r = f.sign("chmod:000=" + f.path("B.MES") + " wait:1000 chmod:000=" + f.path("fileconf.dat") +
-                       " wait:5000 raw:" + f.capture("unreadable") + " copy:" + f.path("status.txt") + "=" +
+                       " wait:5000 raw:" + f.capture("unreadable") + " copy:" + f.path("signs/t1/status.txt") + "=" +
                        f.capture("status") + " chmod:644=" + f.path("fileconf.dat") + " chmod:644=" + f.path("B.MES") +
                        " wait:9000 stop");
   EXPECT_EQ(f.bandColour("unreadable"), 1);  // A, the only one left, again
@@ -167,7 +224,7 @@ TEST(SignMode, AFileThatCannotBeReadIsNotTakenForMissing) {
   off.writeFile("fileconf.dat", ShowText({"A"}));
   off.writeFile("schedule.txt", "* 08:00 09:00 fileconf.dat\n");
   r = off.sign("wait:1000 chmod:000=" + off.path("schedule.txt") + " wait:15000 raw:" + off.capture("off") +
-               " copy:" + off.path("status.txt") + "=" + off.capture("status") + " stop");
+               " copy:" + off.path("signs/t1/status.txt") + "=" + off.capture("status") + " stop");
   EXPECT_EQ(off.bandColour("off"), 0);
   EXPECT_TRUE(off.captured("status").starts_with("state: off\n")) << off.captured("status");
   EXPECT_EQ(r.stderrText, "glowtype: cannot read schedule.txt: permission denied; the schedule in force stays\n");
@@ -206,7 +263,7 @@ TEST(SignMode, AKeyGivesStepSixAndTheQuietBringsTheShowBack) {
     EXPECT_EQ(f.bandColour("quiet"), 0) << c.resumeAfter;  // Step 6 below its top rows is black
     if (c.resumes) {
       EXPECT_EQ(f.bandColour("after"), 1) << "the show begins again with A";
-      EXPECT_TRUE(f.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"));
+      EXPECT_TRUE(f.readFile("signs/t1/status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"));
     } else {
       EXPECT_TRUE(r.contains("ALPHABETICAL")) << r.screen();
     }
@@ -224,8 +281,8 @@ TEST(SignMode, AShowStartedFromTheStepsIsTheSignsOwn) {
     SimResult r = f.sign("wait:1000 " + keys + " wait:2000 copy:" + f.capture("other") + "=" + f.path("fileconf.dat") +
                          " wait:8000 raw:" + f.capture("after") + " stop");
     EXPECT_EQ(f.bandColour("after"), 3) << keys << "\n" << r.screen();
-    EXPECT_TRUE(f.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: C\n"))
-        << keys << "\n" << f.readFile("status.txt");
+    EXPECT_TRUE(f.readFile("signs/t1/status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: C\n"))
+        << keys << "\n" << f.readFile("signs/t1/status.txt");
   }
 }
 
@@ -240,7 +297,7 @@ TEST(SignMode, TheEditorNeverGivesWayToTheShow) {
   EXPECT_EQ(r.screen(), f.captured("editor"));
   // What status.txt says is true, and it was written within the last
   // minute of the run (12:00:00 to 12:03:05).
-  const auto fields = ParseSignStatus(f.readFile("status.txt"));
+  const auto fields = ParseSignStatus(f.readFile("signs/t1/status.txt"));
   EXPECT_EQ(fields.at("state"), "stopped by a key");
   EXPECT_EQ(fields.at("screen"), "editor");
   EXPECT_EQ(fields.at("show"), "fileconf.dat");
@@ -255,7 +312,7 @@ TEST(SignMode, TheStatusIsTrueOnEveryScreenAndNeverOld) {
   SignFolder f;
   f.writeFile("fileconf.dat", ShowText({"A"}));
   auto status = [&](const std::string& name, int ms) {
-    return " wait:" + std::to_string(ms) + " copy:" + f.path("status.txt") + "=" + f.capture(name);
+    return " wait:" + std::to_string(ms) + " copy:" + f.path("signs/t1/status.txt") + "=" + f.capture(name);
   };
   SimResult r = f.sign("wait:1000 Space" + status("steps", 1500) + " Esc" + status("menu", 1500) + " Down Enter" +
                        status("picker", 1500) + " Enter" + status("editor", 1500) + " stop");
@@ -271,7 +328,7 @@ TEST(SignMode, TheStatusIsTrueOnEveryScreenAndNeverOld) {
   off.writeFile("fileconf.dat", ShowText({"A"}));
   off.writeFile("schedule.txt", "* 08:00 09:00 fileconf.dat\n");
   std::string keys;
-  for (int minute = 1; minute <= 5; ++minute) keys += " wait:60000 copy:" + off.path("status.txt") + "=" + off.capture(std::to_string(minute));
+  for (int minute = 1; minute <= 5; ++minute) keys += " wait:60000 copy:" + off.path("signs/t1/status.txt") + "=" + off.capture(std::to_string(minute));
   off.sign(keys + " stop");
   std::string last;
   for (int minute = 1; minute <= 5; ++minute) {
@@ -290,9 +347,9 @@ TEST(SignMode, TheScreenPictureIsTakenByItselfAndOnRequest) {
   f.writeFile("fileconf.dat", ShowText({"A", "B"}));
   f.spare_.writeFile("request", "");
   // A from 0 s, B from about 2.5 s.
-  SimResult r = f.sign("wait:2000 copy:" + f.path("screen.png") + "=" + f.capture("a.png") + " wait:1500 copy:" +
-                       f.path("screen.png") + "=" + f.capture("still-a.png") + " copy:" + f.capture("request") + "=" +
-                       f.path("screen.request") + " wait:1000 raw:" + f.capture("b") + " stop");
+  SimResult r = f.sign("wait:2000 copy:" + f.path("signs/t1/screen.png") + "=" + f.capture("a.png") + " wait:1500 copy:" +
+                       f.path("signs/t1/screen.png") + "=" + f.capture("still-a.png") + " copy:" + f.capture("request") + "=" +
+                       f.path("signs/t1/screen.request") + " wait:1000 raw:" + f.capture("b") + " stop");
   auto band = [&](const std::string& png) {
     const RgbImage image = DecodePng(f.captured(png));
     const size_t at = (20 * 640 + 5) * 3;
@@ -301,9 +358,9 @@ TEST(SignMode, TheScreenPictureIsTakenByItselfAndOnRequest) {
   EXPECT_EQ(band("a.png"), 0x0000AA);       // A: blue
   EXPECT_EQ(band("still-a.png"), 0x0000AA); // B began, but a minute has not passed
   EXPECT_EQ(f.bandColour("b"), 2);
-  EXPECT_EQ(DecodePng(f.readFile("screen.png")).rgb[(20 * 640 + 5) * 3 + 1], 0xAA);  // B: green, on request
-  EXPECT_FALSE(f.exists("screen.request"));
-  EXPECT_LT(f.readFile("screen.png").size(), 16000u);
+  EXPECT_EQ(DecodePng(f.readFile("signs/t1/screen.png")).rgb[(20 * 640 + 5) * 3 + 1], 0xAA);  // B: green, on request
+  EXPECT_FALSE(f.exists("signs/t1/screen.request"));
+  EXPECT_LT(f.readFile("signs/t1/screen.png").size(), 16000u);
 }
 
 TEST(SignMode, TheScheduleSwitchesShowsAtItsBoundariesAndIsBlackOutside) {
@@ -317,7 +374,7 @@ TEST(SignMode, TheScheduleSwitchesShowsAtItsBoundariesAndIsBlackOutside) {
               "Sat 12:02 12:03 NOTHERE.SHW\n"
               "Sat 12:03 12:04 ../fileconf.dat\n");
   auto at = [&](const std::string& name, int ms) {
-    return " wait:" + std::to_string(ms) + " raw:" + f.capture(name) + " copy:" + f.path("status.txt") + "=" +
+    return " wait:" + std::to_string(ms) + " raw:" + f.capture(name) + " copy:" + f.path("signs/t1/status.txt") + "=" +
            f.capture(name + ".txt");
   };
   SimResult r = f.sign(at("before", 5000) + at("first", 7000) + at("second", 63000) + at("missing", 60000) +
@@ -370,8 +427,8 @@ TEST(SignMode, AScheduleWithoutRulesLetsTheSavedShowPlayAllDay) {
                          {"--start-time", "12:00:00", "--start-day", "Sat"});
     EXPECT_EQ(f.bandColour("off"), 0) << empty;
     EXPECT_EQ(f.bandColour("emptied"), 1) << empty;
-    EXPECT_TRUE(f.readFile("status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"))
-        << f.readFile("status.txt");
+    EXPECT_TRUE(f.readFile("signs/t1/status.txt").starts_with("state: playing\nshow: fileconf.dat\nmessage: A\n"))
+        << f.readFile("signs/t1/status.txt");
     EXPECT_NE(r.stderrText.find("glowtype: schedule.txt has no rules; the saved show plays all day\n"),
               std::string::npos)
         << r.stderrText;
@@ -460,7 +517,7 @@ TEST(SignMode, ADiskErrorOutsideTheShowShowsItsMessageForTenSecondsThenTheShowAg
   bytes << font.rdbuf();
   f.writeFile("couriern.FFF", bytes.str());
   // Without the data folder the interface font of Step 6 is missing.
-  SimResult r = f.sign("wait:1000 Space wait:1000 text:" + f.capture("error") + " copy:" + f.path("status.txt") + "=" +
+  SimResult r = f.sign("wait:1000 Space wait:1000 text:" + f.capture("error") + " copy:" + f.path("signs/t1/status.txt") + "=" +
                            f.capture("error-status") + " wait:11000 raw:" +
                            f.capture("again") + " wait:1000 stop",
                        {"--data", "none"});

@@ -14,6 +14,8 @@ TEST(SignStatusFile, WhatIsWrittenIsReadBackKeyByKey) {
     s.updated = s.since;
     s.updated.secondOfDay += 61;
     s.screen = Place::Picker;
+    s.sign = "shop-2";
+    s.updated.utcOffsetMinutes = -330;
     const auto fields = ParseSignStatus(FormatSignStatus(s));
     ASSERT_EQ(fields.size(), std::size(kSignStatusKeys));
     EXPECT_EQ(fields.at("state"), SignStateName(state));
@@ -22,7 +24,12 @@ TEST(SignStatusFile, WhatIsWrittenIsReadBackKeyByKey) {
     EXPECT_EQ(fields.at("since"), "2026-12-24T10:15:02");
     EXPECT_EQ(fields.at("updated"), "2026-12-24T10:16:03");
     EXPECT_EQ(fields.at("screen"), state == SignState::StoppedByKey ? "picker" : "");
+    EXPECT_EQ(fields.at("sign"), "shop-2");
+    EXPECT_EQ(fields.at("zone"), "-05:30");
   }
+  EXPECT_EQ(FormatZone(60), "+01:00");
+  EXPECT_EQ(FormatZone(0), "+00:00");
+  EXPECT_EQ(FormatZone(13 * 60 + 45), "+13:45");
 }
 
 // The one line for the service manager (systemctl status).

@@ -337,19 +337,29 @@ TEST(WebStatus, WhatTheSignWroteItsScreenAndARequestForANewOne) {
   WebUser user(server);
   json now = json::parse(user.get("/api/status")->body);
   EXPECT_EQ(now["running"], false);
+  EXPECT_EQ(now["signs"], json::array());
   EXPECT_FALSE(now.contains("screenTimeMs"));
   EXPECT_EQ(StatusOf(user.get("/api/screen.png")), 404);
-  folder.writeFile("status.txt", "state: playing\nshow: fileconf.dat\nmessage: HELLO\nsince: 2026-12-24T10:15:02\n");
-  folder.writeFile("screen.png", "\x89PNG picture");
+  // The top-level files are no sign's.
+  folder.writeFile("status.txt", "state: off\n");
+  EXPECT_EQ(json::parse(user.get("/api/status")->body)["running"], false);
+  std::filesystem::create_directories(folder.path("signs/t1"));
+  folder.writeFile("signs/t1/status.txt", "state: playing\nshow: fileconf.dat\nmessage: HELLO\nsince: 2026-12-24T10:15:02\n");
+  folder.writeFile("signs/t1/screen.png", "\x89PNG picture");
   now = json::parse(user.get("/api/status")->body);
   EXPECT_EQ(now["running"], true);
+  EXPECT_EQ(now["name"], "t1");
   EXPECT_EQ(now["state"], "playing");
   EXPECT_EQ(now["message"], "HELLO");
-  EXPECT_LE(now["heardSecondsAgo"].get<int64_t>(), 5);  // the file's own time: it has no updated:
+  EXPECT_LE(now["heardSecondsAgo"].get<int64_t>(), 5);  // the time it arrived here
   EXPECT_TRUE(now.contains("screenTimeMs"));
-  const auto picture = user.get("/api/screen.png");
-  EXPECT_EQ(picture->body, "\x89PNG picture");
-  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+  for (const char* url : {"/api/screen.png", "/api/signs/t1/screen.png"}) {
+    const auto picture = user.get(url);
+    EXPECT_EQ(picture->body, "\x89PNG picture") << url;
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+  }
+  EXPECT_EQ(StatusOf(user.get("/api/signs/t2/screen.png")), 404);
+  EXPECT_EQ(StatusOf(user.get("/api/signs/..%2Ft1/screen.png")), 404);
 
   // The request is a change: the session, its token and the page's origin.
   WebUser stranger(server);
@@ -357,11 +367,45 @@ TEST(WebStatus, WhatTheSignWroteItsScreenAndARequestForANewOne) {
   ASSERT_EQ(user.start(), 200);
   user.originHeader = "http://evil.example";
   EXPECT_EQ(StatusOf(user.post("/api/screen/request", "")), 403);
-  EXPECT_FALSE(folder.exists("screen.request"));
+  EXPECT_FALSE(folder.exists("signs/t1/screen.request"));
   user.originHeader = "same";
-  EXPECT_EQ(StatusOf(user.post("/api/screen/request", "")), 200);
-  EXPECT_TRUE(folder.exists("screen.request"));
+  EXPECT_EQ(StatusOf(user.post("/api/signs/t1/screen/request", "")), 200);
+  EXPECT_TRUE(folder.exists("signs/t1/screen.request"));
+  EXPECT_FALSE(folder.exists("screen.request"));
   EXPECT_EQ(json::parse(user.get("/api/status")->body)["screenRequested"], true);
+  EXPECT_EQ(StatusOf(user.post("/api/signs/nobody/screen/request", "")), 404);
+}
+
+// A fleet on one folder: a card per sign, by name, each with its own
+// state, and a clock far from this machine's flagged.
+TEST(WebStatus, ACardPerSignWithItsClockAgainstThisMachines) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  auto written = [](std::time_t at) {
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return std::string(text);
+  };
+  const std::time_t now = std::time(nullptr);
+  for (const char* name : {"window", "door", "back_room"}) std::filesystem::create_directories(folder.path(std::string("signs/") + name));
+  std::filesystem::create_directories(folder.path("signs/not a sign"));
+  folder.writeFile("signs/window/status.txt", "state: playing\nmessage: A\nupdated: " + written(now) + "\nzone: +00:00\nsign: window\n");
+  folder.writeFile("signs/door/status.txt", "state: off\nupdated: " + written(now - 150) + "\nzone: +00:00\nsign: door\n");
+  const json signs = json::parse(user.get("/api/signs")->body)["signs"];
+  ASSERT_EQ(signs.size(), 3u) << signs.dump();
+  EXPECT_EQ(signs[0]["name"], "back_room");
+  EXPECT_EQ(signs[0]["running"], false);
+  EXPECT_EQ(signs[1]["name"], "door");
+  EXPECT_EQ(signs[1]["state"], "off");
+  EXPECT_NEAR(signs[1]["clockOffsetSeconds"].get<int64_t>(), -150, 3);
+  EXPECT_TRUE(signs[1]["clockWarning"].get<std::string>().ends_with(" slow: check NTP")) << signs[1];
+  EXPECT_NEAR(signs[1]["heardSecondsAgo"].get<int64_t>(), 150, 3);  // by its own clock, hence the warning
+  EXPECT_EQ(signs[2]["name"], "window");
+  EXPECT_NEAR(signs[2]["clockOffsetSeconds"].get<int64_t>(), 0, 3);
+  EXPECT_FALSE(signs[2].contains("clockWarning"));
 }
 
 // "Screen off now" writes display.txt for the sign: off until the next

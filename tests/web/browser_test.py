@@ -488,10 +488,11 @@ def main():
         wait.until(lambda d: "not running" in now_state())
         with api_get("api/messages/HELLO/thumbnail.png") as res:
             first_picture = res.read()
-        with open(os.path.join(folder, "screen.png"), "wb") as f:
+        os.makedirs(os.path.join(folder, "signs", "t1"), exist_ok=True)
+        with open(os.path.join(folder, "signs", "t1", "screen.png"), "wb") as f:
             f.write(first_picture)
         seven_minutes_ago = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(time.time() - 7 * 60 - 5))
-        with open(os.path.join(folder, "status.txt"), "w") as f:
+        with open(os.path.join(folder, "signs", "t1", "status.txt"), "w") as f:
             f.write("state: stopped by a key\nscreen: editor\nshow: fileconf.dat\nmessage: \nsince: %s\n"
                     "updated: %s\n" % (seven_minutes_ago, seven_minutes_ago))
         click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
@@ -505,14 +506,14 @@ def main():
         if "The sign's screen at" not in driver.find_element(By.ID, "now-screen-time").text:
             fail("the sign's picture has no time")
         screen_before = driver.find_element(By.ID, "now-screen").get_attribute("src")
-        with open(os.path.join(folder, "status.txt"), "w") as f:
+        with open(os.path.join(folder, "signs", "t1", "status.txt"), "w") as f:
             f.write("state: off\nshow: \nmessage: \nsince: %s\nupdated: %s\n"
                     % (time.strftime("%Y-%m-%dT%H:%M:%S"), time.strftime("%Y-%m-%dT%H:%M:%S")))
         wait.until(lambda d: now_state().startswith("Off: "))
         if driver.find_element(By.ID, "now-silent").is_displayed():
             fail("a sign heard from just now is shown as silent")
         click(driver.find_element(By.ID, "refresh-screen"))
-        request = os.path.join(folder, "screen.request")
+        request = os.path.join(folder, "signs", "t1", "screen.request")
         deadline = time.time() + 10
         while not os.path.exists(request) and time.time() < deadline:
             time.sleep(0.05)
@@ -521,14 +522,14 @@ def main():
         # The sign's part: a new picture, then the request taken away.
         with api_get("api/messages/NEWONE/thumbnail.png") as res:
             picture = res.read()
-        with open(os.path.join(folder, "screen.png.new"), "wb") as f:
+        with open(os.path.join(folder, "signs", "t1", "screen.png.new"), "wb") as f:
             f.write(picture)
-        os.replace(os.path.join(folder, "screen.png.new"), os.path.join(folder, "screen.png"))
+        os.replace(os.path.join(folder, "signs", "t1", "screen.png.new"), os.path.join(folder, "signs", "t1", "screen.png"))
         os.remove(request)
         wait.until(lambda d: d.find_element(By.ID, "now-screen").get_attribute("src") != screen_before)
         wait.until(lambda d: "New picture" in d.find_element(By.ID, "refresh-note").text)
-        os.remove(os.path.join(folder, "status.txt"))
-        os.remove(os.path.join(folder, "screen.png"))
+        os.remove(os.path.join(folder, "signs", "t1", "status.txt"))
+        os.remove(os.path.join(folder, "signs", "t1", "screen.png"))
 
         # Every tab by keyboard alone: a message made and saved, then a
         # show built of it. No clicks from here to the show's save.

@@ -64,6 +64,24 @@ TEST_F(SignNow, EveryFieldTheSignWroteIsPassedOn) {
   EXPECT_EQ(SignNowJson({.status = "garbage", .statusMtime = kNow, .screenMtimeMs = {}, .screenRequested = false, .schedule = {}}, kNow)["state"], "unknown");
 }
 
+TEST_F(SignNow, AClockOffMoreThanThirtySecondsIsFlagged) {
+  for (const auto& [offset, warning] : std::vector<std::pair<int64_t, std::string>>{
+           {-150, "clock 2 min 30 s slow: check NTP"}, {31, "clock 31 s fast: check NTP"},
+           {-3720, "clock 1 h 2 min slow: check NTP"}, {120, "clock 2 min fast: check NTP"}})
+    EXPECT_EQ(ClockWarning(offset), warning);
+  // Written at 10:00:00 in UTC-05:00, arrived at 15:02:30 UTC: 150 s slow.
+  const auto arrived = ParseSignTimeInZone("2027-01-01T15:02:30", "+00:00");
+  ASSERT_TRUE(arrived);
+  const auto j = SignNowJson({.status = "state: off\nupdated: 2027-01-01T10:00:00\nzone: -05:00\n", .statusMtime = {},
+                              .screenMtimeMs = {}, .screenRequested = false, .schedule = {}, .statusArrived = arrived},
+                             *arrived + 10);
+  EXPECT_EQ(j["clockOffsetSeconds"], -150);
+  EXPECT_EQ(j["clockWarning"], "clock 2 min 30 s slow: check NTP");
+  EXPECT_EQ(j["heardSecondsAgo"], 160);
+  for (const char* zone : {"", "+1", "05:00", "+25:00", "+01:00x"})
+    EXPECT_FALSE(ParseSignTimeInZone("2027-01-01T10:00:00", zone)) << zone;
+}
+
 TEST_F(SignNow, OffSaysWhyByTheSchedulesOwnRules) {
   struct Case {
     std::optional<std::string> schedule;

@@ -47,11 +47,11 @@ TEST(WebWithSign, ANewMessageInTheShowIsOnTheSignFromTheNextMessage) {
   SimResult r = sign.run("wait:1000 raw:" + captures.path("before") + " copy:" + page.path("NEW.MES") + "=" +
                              sign.path("NEW.MES") + " copy:" + page.path("fileconf.dat") + "=" +
                              sign.path("fileconf.dat") + " wait:6000 raw:" + captures.path("after") + " stop",
-                         {"--max-seconds", "60", "--", "--sign"});
+                         {"--max-seconds", "60", "--", "--sign", "--name", "t1"});
   EXPECT_EQ(r.status, 0) << r.stderrText;
   EXPECT_EQ(BandColour(captures, "before"), 1);
   EXPECT_EQ(BandColour(captures, "after"), 2);
-  EXPECT_NE(sign.readFile("status.txt").find("message: NEW\n"), std::string::npos) << sign.readFile("status.txt");
+  EXPECT_NE(sign.readFile("signs/t1/status.txt").find("message: NEW\n"), std::string::npos) << sign.readFile("signs/t1/status.txt");
 }
 
 }  // namespace
