@@ -362,13 +362,16 @@ struct HttpServer::Loop {
             if (io == Io::Closed) return close(c);
             bytes = std::string_view(buf, got);
           }
-          if (c.startMs == 0) c.startMs = NowMs();
-          c.lastMs = NowMs();
           const size_t used = c.reader.feed(bytes);
           if (!c.pending.empty()) c.pending.erase(0, used);
           else if (used < bytes.size()) c.pending.assign(bytes.substr(used));
           countHeld(c, c.reader.heldBytes());
-          if (c.reader.state() == HttpRequestReader::State::Empty && c.pending.empty()) c.startMs = 0;
+          // Blank lines before a request are no progress: the connection
+          // stays idle, and its idle time runs on.
+          if (c.reader.state() != HttpRequestReader::State::Empty || !c.pending.empty()) {
+            if (c.startMs == 0) c.startMs = NowMs();
+            c.lastMs = NowMs();
+          }
           if (c.reader.wantsContinue()) {
             c.out += "HTTP/1.1 100 Continue\r\n\r\n";
             c.reader.continueSent();

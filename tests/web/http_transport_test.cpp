@@ -146,6 +146,17 @@ TEST_F(ShortDeadlines, ARequestNotWholeInTimeIsRefusedAndAnIdleConnectionClosed)
   EXPECT_TRUE(idle.closed());
 }
 
+// Blank lines before a request are allowed, but they are no request: a
+// client that sends one now and then is still idle, and is closed.
+TEST_F(ShortDeadlines, BlankLinesDoNotKeepAnIdleConnectionOpen) {
+  RawClient c(port_);
+  for (int i = 0; i < 16 && !c.closed(); ++i) {
+    c.send("\r\n");
+    c.read(100);
+  }
+  EXPECT_TRUE(c.closed()) << "1.6 s of blank lines kept a connection open past its idle time";
+}
+
 TEST_F(ShortDeadlines, WhenConnectionsRunShortTheLongestIdleIsClosedFirst) {
   std::vector<std::unique_ptr<RawClient>> idle;
   for (int i = 0; i < 8; ++i) {
