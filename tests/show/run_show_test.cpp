@@ -13,6 +13,7 @@
 #include "message/message_file.h"
 #include "platform/draw_cost.h"
 #include "platform/sim/sim_host.h"
+#include "show/show_loop.h"
 
 namespace glowtype {
 namespace {
@@ -208,6 +209,55 @@ TEST_F(RunShowTest, AMissingMessageTakesTheDiskErrorPath) {
   g->show.messageCount = 1;
   g->showList = {"", "NOPE"};
   EXPECT_THROW(RunShow(*g), DiskError);
+}
+
+// The hooks the sign builds on: a message the read hook refuses is passed
+// over for the next by the show's order, a new show put in force between
+// messages starts from its first message, and a refresh that says Stop
+// ends the loop; the show counts as playing only while the loop runs.
+TEST_F(RunShowTest, TheLoopsHooksSkipRefusedMessagesTakeANewShowAndStop) {
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) writeMessage(names[i], i + 1, 1);
+  SimOptions options;
+  options.maxSeconds = 3600;
+  WatchingHost host(options);
+  Files files(dir_.string(), GLOWTYPE_SOURCE_DIR "/data");
+  Machine m(host, files);
+  m.screen.setGraphicsMode();
+  auto player = std::make_unique<PlayerState>();
+  auto message = std::make_unique<MessageBuffer>();
+  ShowState show;
+  show.show = Settings(2, 1);
+  show.show.messageCount = 3;
+  show.showList = {"", "A", "B", "C"};
+  Activity activity;
+
+  std::vector<std::string> started;
+  bool playingInHook = false;
+  int refreshes = 0;
+  ShowLoopHooks hooks;
+  hooks.read = [&](const std::string& name) -> std::optional<int> {
+    if (name == "B") return std::nullopt;
+    return ReadShowMessage(files, name, *message);
+  };
+  hooks.started = [&](int position) {
+    started.push_back(show.showList[position]);
+    playingInHook = activity.showPlaying;
+  };
+  hooks.refresh = [&] {
+    ++refreshes;
+    if (refreshes == 4) {
+      show.showList = {"", "C", "A"};
+      show.show.messageCount = 2;
+      return Between::NewShow;
+    }
+    return refreshes == 7 ? Between::Stop : Between::Go;
+  };
+  EXPECT_EQ(RunShowLoop(m, *player, show, *message, activity, hooks), ShowLoopEnd::StoppedOnBlank);
+  EXPECT_EQ(started, (std::vector<std::string>{"A", "C", "A", "C", "A", "C"}));
+  EXPECT_EQ(host.colors, (std::vector<int>{1, 3, 1, 3, 1, 3}));
+  EXPECT_TRUE(playingInHook);
+  EXPECT_FALSE(activity.showPlaying);
 }
 
 }  // namespace
