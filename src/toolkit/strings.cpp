@@ -30,8 +30,6 @@ int16_t ParseInt(std::string_view s) {
   return static_cast<int16_t>(value);
 }
 
-int64_t RoundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
-
 std::string StrNumber(int64_t v) {
   return v < 0 ? "-" + std::to_string(-v) : " " + std::to_string(v);
 }

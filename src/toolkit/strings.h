@@ -1,6 +1,7 @@
 // Small string and number helpers shared by every screen.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ int CharCodeAt(std::string_view s, int n);
 int16_t ParseInt(std::string_view s);
 
 // The integer nearest to v, halves to the even neighbour (BASIC's CINT).
-int64_t RoundHalfEven(double v);
+// Inline: the effects round six random numbers a shape.
+inline int64_t RoundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
 // A number as PRINT writes it: sign place (blank or minus), digits, one
 // trailing blank: 5 -> " 5 ", -3 -> "-3 ".

@@ -159,7 +159,14 @@ void SimHost::waitVerticalRetrace() {
 
 double SimHost::timer() {
   pollStep();
-  return static_cast<double>(TicksAt(timeOfDayNs())) * kTickDivisor / kTimerHz;
+  // Read at every step of an effect, a hundred times a tick and more: the
+  // seconds are worked out when the tick moves.
+  const int64_t ticks = TicksAt(timeOfDayNs());
+  if (ticks != timer_ticks_) {
+    timer_ticks_ = ticks;
+    timer_seconds_ = static_cast<double>(ticks) * kTickDivisor / kTimerHz;
+  }
+  return timer_seconds_;
 }
 
 void SimHost::tone(double freq_hz, double seconds) {
@@ -202,6 +209,13 @@ void SimHost::setAlarm(int64_t at_ns, std::function<void()> wake) {
 }
 
 void SimHost::advanceTo(int64_t target_ns) {
+  // With the script done, no alarm set and the target inside the limit,
+  // nothing can happen on the way: the clock just moves. Drawing and
+  // polling come here several times a shape, so this is kept short.
+  if (next_ >= tokens_.size() && alarm_ns_ < 0 && now_ns_ <= target_ns && target_ns < limit_ns_) {
+    now_ns_ = target_ns;
+    return;
+  }
   runScript();
   for (;;) {
     int64_t step_to = std::min(target_ns, limit_ns_);

@@ -146,6 +146,8 @@ class SimHost : public Host {
   bool reacting_ = false;
   IdlePolls idle_;
   int64_t alarm_ns_ = -1;       // -1: no alarm set
+  int64_t timer_ticks_ = -1;    // the tick timer_seconds_ was worked out for
+  double timer_seconds_ = 0;
   std::function<void()> wake_;
 };
 
