@@ -75,6 +75,32 @@ void LinePixels(uint8_t* p, int a, int b, uint8_t c) {
   for (; i <= b; ++i, n += step) p[i * Major + minor(n)] = c;
 }
 
+// A flat on-screen line of gentle slope as one run a row: its pixels at
+// minor offset j are the major steps i with floor((2ai + b) / 2b) = j (as
+// LinePixels has them), so run j + 1 begins at ceil((2j + 1)b / 2a). A run
+// of four pixels and more is two stores, where LinePixels makes one a
+// pixel; the effects' random lines are mostly flat.
+constexpr int kRunsFrom = 4;  // b / a: runs of about this many pixels and more
+template <ptrdiff_t Minor>
+void LineRuns(uint8_t* p, int a, int b, uint8_t c) {
+  // end = ceil((2j + 1)b / 2a) = quotient of (2j + 1)b + 2a - 1, stepped
+  // by 2b a run as a quotient and remainder of 2a.
+  const int divisor = 2 * a, stepQuotient = 2 * b / divisor, stepRemainder = 2 * b % divisor;
+  int end = (b + divisor - 1) / divisor, remainder = (b + divisor - 1) % divisor;
+  int start = 0;
+  for (int j = 0; j < a; ++j, p += Minor) {
+    FillRun(p + start, end - start, c);
+    start = end;
+    end += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++end;
+    }
+  }
+  FillRun(p + start, b + 1 - start, c);
+}
+
 // The line rule for a line whose ends are both on the screen (so all of
 // it is) and differ in x: no clipping tests.
 int64_t OnScreenLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) {
@@ -90,6 +116,9 @@ int64_t OnScreenLine(Screen& screen, int x1, int y1, int x2, int y2, uint8_t c) 
   if (steep) {
     if (x2 > x1) LinePixels<kScreenWidth, 1>(p, a, b, c);
     else LinePixels<kScreenWidth, -1>(p, a, b, c);
+  } else if (b >= kRunsFrom * a) {
+    if (y2 > y1) LineRuns<kScreenWidth>(p, a, b, c);
+    else LineRuns<-kScreenWidth>(p, a, b, c);
   } else {
     if (y2 > y1) LinePixels<1, kScreenWidth>(p, a, b, c);
     else LinePixels<1, -kScreenWidth>(p, a, b, c);
