@@ -105,6 +105,7 @@ run: build
 # the black sign's wake-ups are measured again under Xvfb when xvfb-run is
 # installed (package xvfb), as their goals under X differ from those under
 # SDL's dummy driver; so is the Twister at 1920x1080 on each way of drawing.
+# The page's Lighthouse scores are printed where npm's lighthouse is installed.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 	@if command -v xvfb-run >/dev/null; then \
@@ -113,6 +114,8 @@ bench: build
 	  echo "== $(BUILD)/bench/bench_sdl_fullscreen_cpu under Xvfb (Mesa's software OpenGL)"; \
 	  SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bench/bench_sdl_fullscreen_cpu || exit 1; \
 	else echo "(xvfb-run is not installed: the key wait under X is not measured)"; fi
+	@echo "== bench/web_lighthouse.py (the page's Lighthouse scores, where Lighthouse is installed)"
+	@python3 bench/web_lighthouse.py $(BUILD)/glowtype-web
 
 # Regenerates data/ from the packages' fonts with the generators in tools/.
 data: data-deps build
