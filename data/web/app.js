@@ -170,8 +170,19 @@ async function route() {
   const parts = location.hash.replace(/^#\/?/, '').split('/');
   const name = TAB_NAMES.includes(parts[0]) ? parts[0] : 'messages';
   if (name === 'editor' && parts[1]) {
-    const message = decodeURIComponent(parts[1]).toUpperCase();
-    if (state.editor.loadedAs !== message && !(await openEditor(message))) {
+    let opened = true;
+    try {
+      const message = decodeURIComponent(parts[1]).toUpperCase();
+      if (state.editor.loadedAs !== message) opened = await openEditor(message);
+    } catch (e) {
+      // An address of a message that is gone: the list, and why.
+      fail(e);
+      history.replaceState(null, '', '#/messages');
+      shownAddress = '#/messages';
+      showTab('messages');
+      return;
+    }
+    if (!opened) {
       // The user kept the unsaved lines: the address goes back to them.
       history.replaceState(null, '', shownAddress || tabAddress('editor'));
       return;

@@ -5,8 +5,13 @@ the still picture change, saves, chooses the message for the show and saves
 the show; then checks the files byte for byte. Opens saved shows of every
 intermission and saves them unchanged; writes a message on the Editor tab
 opened first; sees the page ask before it drops unsaved lines; edits a
-schedule and sees the rest of schedule.txt kept, then removes it. Takes
-screenshots of the page at a phone's and a desk's width. With "https", the
+schedule and sees the rest of schedule.txt kept and the week as the sign
+reads it, then removes it. Sees the Now tab tell the sign's state, its
+silence and its own screen, and Refresh bring a new picture. Makes a
+message and a show by keyboard alone; checks each tab's address, the
+filter and compact list, dragging lines and a show's messages, several
+uploads at once. Runs axe-core on every tab and measures the phone's tap
+targets. Takes screenshots of the page at a phone's and a desk's width. With "https", the
 server speaks HTTPS with a certificate made here and asks for a password:
 the page logs in, keeps a Secure cookie and gets HSTS.
 
@@ -599,6 +604,10 @@ def main():
         wait.until(lambda d: d.find_element(By.ID, "tab-schedule").is_displayed())
         driver.back()
         wait.until(lambda d: d.find_element(By.ID, "tab-editor").is_displayed() and line_texts() == ["HI THERE"])
+        # The address of a message that is not there: the list, and why.
+        driver.get(url + "#/editor/NOPE")
+        notice_says("there is no NOPE.MES")
+        wait.until(lambda d: d.find_element(By.ID, "tab-messages").is_displayed() and d.current_url.endswith("#/messages"))
 
         # The filter box and the compact list.
         tab_to("messages")
@@ -722,10 +731,12 @@ def main():
 
         # The refused save of a schedule changed meanwhile was asked for.
         refused = "/api/schedule - Failed to load resource: the server responded with a status of 409"
-        # So was the refused upload of a damaged file.
-        broken = "/api/messages/BROKEN/raw - Failed to load resource: the server responded with a status of 422"
+        # So were the refused upload of a damaged file and the message
+        # that is not there.
+        asked_for = (refused, "/api/messages/BROKEN/raw - Failed to load resource: the server responded with a status of 422",
+                     "/api/messages/NOPE - Failed to load resource: the server responded with a status of 404")
         problems = [e for e in driver.get_log("browser")
-                    if e["level"] in ("SEVERE",) and refused not in e["message"] and broken not in e["message"]]
+                    if e["level"] in ("SEVERE",) and not any(x in e["message"] for x in asked_for)]
         if problems:
             fail("the browser reported: %s" % problems)
         print("ok: %supload, edit, thumbnail, save, show; screenshots in %s" % ("HTTPS, login, " if https else "", shots))
