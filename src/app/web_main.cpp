@@ -16,16 +16,16 @@
 #include "web/body_limits.h"
 #include "web/http_server.h"
 #include "web/page_origin.h"
+#include "web/key_file.h"
 #include "web/web_server.h"
 
 namespace {
 
 constexpr int kUsageStatus = 2;
-constexpr const char* kKeyFile = "web.key";
 constexpr size_t kMinPasswordLength = 10;
 
 const char kHead[] =
-    "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE]\n"
+    "usage: glowtype-web [--dir DIR] [--listen HOST:PORT] [--password-file FILE] [--key-file FILE]\n"
     "                    [--tls-cert FILE --tls-key FILE] [--public-origin URL]\n";
 
 using glowtype::OptionKind;
@@ -36,6 +36,7 @@ struct Options {
   std::string dir = ".";
   std::string listen = "127.0.0.1:8080";
   std::string passwordFile;
+  std::string keyFile;  // "" for DefaultKeyFile()
   std::string data = glowtype::FindShippedDataDir();
   std::string tlsCert, tlsKey;
   std::string publicOrigin;
@@ -56,8 +57,18 @@ const Row kOptions[] = {
       .value = "FILE",
       .help = "the password is the first line of FILE; without it, an address\n"
               "other than the loopback makes one at the first start, prints it\n"
-              "once and keeps only its hash in DIR/web.key (mode 0600)"},
+              "once and keeps only its hash in the key file (see --key-file)"},
      [](Options& o, const OptionValue& v) { o.passwordFile = v.text; }},
+    {{.name = "key-file",
+      .kind = OptionKind::Text,
+      .value = "FILE",
+      .help = "where the made password's hash is kept, mode 0600 (default\n"
+              "$XDG_CONFIG_HOME/glowtype/web.key, else ~/.config/glowtype/web.key); never in DIR,\n"
+              "which a fleet may sync: a web.key found there is moved here once"},
+     [](Options& o, const OptionValue& v) {
+       if (v.text.empty()) throw UsageError{"--key-file wants a file"};
+       o.keyFile = v.text;
+     }},
     {{.name = "data",
       .kind = OptionKind::Text,
       .value = "DIR",
@@ -119,19 +130,20 @@ std::string PasswordHash(const Options& o, bool loopback) {
                                " characters long; it needs at least " + std::to_string(kMinPasswordLength));
     return glowtype::HashPassword(password);
   }
+  const std::string keyFile = o.keyFile.empty() ? glowtype::DefaultKeyFile() : o.keyFile;
+  if (keyFile.empty()) throw std::runtime_error("neither HOME nor XDG_CONFIG_HOME is set: give --key-file FILE");
+  // Said whether or not the page needs a password now, so that the key
+  // leaves the shared folder at the first start of this version.
+  if (const auto moved = glowtype::MoveFolderKey(o.dir, keyFile))
+    std::fprintf(stderr, "glowtype-web: %s\n", moved->c_str());
   if (loopback) return "";
-  glowtype::Files folder(o.dir, "");
-  if (folder.exists(kKeyFile)) {
-    const std::string hash = FirstLine(folder.read(kKeyFile));
-    if (hash.empty() || hash[0] != '$') throw std::runtime_error(o.dir + "/web.key is damaged; remove it for a new password");
-    return hash;
-  }
+  if (const auto hash = glowtype::ReadKeyFile(keyFile)) return *hash;
   const std::string password = glowtype::NewPassword();
   const std::string hash = glowtype::HashPassword(password);
-  folder.write(kKeyFile, hash + "\n", 0600);
+  glowtype::WriteKeyFile(keyFile, hash);
   std::printf("glowtype-web: the page's password is %s\n"
-              "  (shown only now; web.key keeps only its hash: remove web.key for a new one)\n",
-              password.c_str());
+              "  (shown only now; %s keeps only its hash: remove it for a new one)\n",
+              password.c_str(), keyFile.c_str());
   std::fflush(stdout);
   return hash;
 }
