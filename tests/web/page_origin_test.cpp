@@ -93,7 +93,7 @@ TEST(WebOptions, HttpsAndThePublicOriginAreCheckedAtStart) {
   // made even there.
   WebProcess proxied(folder.dir(), {"--public-origin", "https://sign.example"});
   ASSERT_GT(proxied.port(), 0) << proxied.errors();
-  EXPECT_TRUE(folder.readFile("web.key").starts_with("$")) << proxied.errors();
+  EXPECT_TRUE(folder.readFile(".config/glowtype/web.key").starts_with("$")) << proxied.errors();
   EXPECT_NE(proxied.errors().find(" for https://sign.example"), std::string::npos) << proxied.errors();
 }
 

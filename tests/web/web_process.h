@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,7 +51,15 @@ class WebProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ);
+    // The key file's default place is the folder's .config, never the
+    // user's own.
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/.config"};
+    for (char** e = environ; *e; ++e)
+      if (!std::string_view(*e).starts_with("XDG_CONFIG_HOME=")) env.push_back(*e);
+    std::vector<char*> rawEnv;
+    for (std::string& e : env) rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
+    posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), rawEnv.data());
     posix_spawn_file_actions_destroy(&actions);
     for (int i = 0; i < 500 && port_ == 0 && running(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
