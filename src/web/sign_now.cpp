@@ -46,21 +46,29 @@ std::string OffReason(const std::optional<std::string>& scheduleText, std::time_
   return reason;
 }
 
-}  // namespace
-
-std::optional<int64_t> ParseSignTime(const std::string& text) {
-  std::tm t{};
+// The fields of a local time "YYYY-MM-DDTHH:MM:SS" as the sign writes it;
+// false when it does not read.
+bool ReadSignClock(const std::string& text, std::tm& t) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   char end = 0;
   if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6)
-    return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+  t = std::tm{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
   t.tm_mday = day;
   t.tm_hour = hour;
   t.tm_min = minute;
   t.tm_sec = second;
+  return true;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseSignTime(const std::string& text) {
+  std::tm t{};
+  if (!ReadSignClock(text, t)) return std::nullopt;
   t.tm_isdst = -1;
   const std::time_t at = std::mktime(&t);
   if (at == static_cast<std::time_t>(-1)) return std::nullopt;
@@ -86,21 +94,13 @@ std::vector<std::string> SignsIn(const std::string& folder) {
 }
 
 std::optional<int64_t> ParseSignTimeInZone(const std::string& text, const std::string& zone) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, zoneHours = 0, zoneMinutes = 0;
+  int zoneHours = 0, zoneMinutes = 0;
   char sign = 0, end = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6)
-    return std::nullopt;
+  std::tm t{};
+  if (!ReadSignClock(text, t)) return std::nullopt;
   if (std::sscanf(zone.c_str(), "%c%2d:%2d%c", &sign, &zoneHours, &zoneMinutes, &end) != 3 ||
       (sign != '+' && sign != '-') || zoneHours > 14 || zoneMinutes > 59 || zoneHours < 0 || zoneMinutes < 0)
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
   const int64_t offset = (sign == '-' ? -1 : 1) * (zoneHours * 3600 + zoneMinutes * 60);
   return static_cast<int64_t>(timegm(&t)) - offset;
 }
