@@ -146,6 +146,14 @@ int RunSign(Machine& outer, const SignOptions& options) {
   Files ownFiles(own, "");
   session.report.folder = &ownFiles;
   session.report.name = name;
+  // A sign that ends (stopped, or its window closed) leaves the display
+  // awake, as it found it.
+  struct WakeAtEnd {
+    SignDisplay& display;
+    ~WakeAtEnd() {
+      if (display.asleep && display.options.power.set) display.options.power.set(true);
+    }
+  } wakeAtEnd{session.display};
   // The status, the screen picture and the display's power are kept true
   // from every screen.
   const Activity* activity = nullptr;

@@ -85,6 +85,23 @@ TEST(FrontEnd, SignModeIsFullScreenUnlessAWindowIsAskedFor) {
   EXPECT_THROW(ParseFrontEnd({"--resume-after", "soon"}), FrontEndUsageError);
 }
 
+TEST(FrontEnd, TheDisplaysPowerOptions) {
+  FrontEndOptions o = ParseFrontEnd({"--sign"});
+  EXPECT_EQ(o.displayOffAfterMinutes, 2);
+  EXPECT_EQ(o.displayPower, DisplayPower::Auto);
+  o = ParseFrontEnd({"--display-power", "command", "--display-off-command", "plug off; sleep 1",
+                     "--display-on-command=plug on", "--display-off-after", "0"});
+  EXPECT_EQ(o.displayPower, DisplayPower::Command);
+  EXPECT_EQ(o.displayCommands.off, "plug off; sleep 1");
+  EXPECT_EQ(o.displayCommands.on, "plug on");
+  EXPECT_EQ(o.displayOffAfterMinutes, 0);
+  EXPECT_EQ(ParseFrontEnd({"--display-power", "ddc"}).displayPower, DisplayPower::Ddc);
+  for (const Args& bad : {Args{"--display-power", "hdmi"}, Args{"--display-power", "command"},
+                          Args{"--display-power", "command", "--display-off-command", "x"},
+                          Args{"--display-off-after", "-1"}})
+    EXPECT_THROW(ParseFrontEnd(bad), FrontEndUsageError) << bad[1];
+}
+
 TEST(FrontEnd, BadWordsAreNamedInOneLine) {
   const std::pair<Args, std::string> cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},

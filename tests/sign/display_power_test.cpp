@@ -98,6 +98,24 @@ TEST(DisplayPower, AKeyWakesItAndWaitingForFilesNeverSleepsIt) {
   EXPECT_EQ(f.display("asleep"), "asleep");
   EXPECT_EQ(f.until("asleep"), "2024-01-07T08:00");
   EXPECT_EQ(f.display("key"), "on");
+  // A rule in force that nobody foresaw (schedule.txt changed while the
+  // display slept) wakes it as the show begins.
+  PowerFolder changed;
+  changed.writeFile("schedule.txt", "Sun 08:00 09:00 fileconf.dat\n");
+  changed.spare.writeFile("now", "Sat 12:00 13:00 fileconf.dat\n");
+  r = changed.sign(" wait:150000 copy:" + changed.spare.path("now") + "=" + changed.path("schedule.txt") +
+                       changed.statusAfter(12'000, "changed") + " stop",
+                   "12:00:00");
+  EXPECT_TRUE(changed.spare.readFile("changed").starts_with("state: playing\n"));
+  EXPECT_EQ(changed.display("changed"), "on");
+  ASSERT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 2) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("glowtype-sim: display on at 12:02:"), std::string::npos) << r.stderrText;
+
+  // A sign that ends while the display sleeps wakes it.
+  PowerFolder ending;
+  ending.writeFile("schedule.txt", "Sun 08:00 09:00 fileconf.dat\n");
+  SimResult ended = ending.sign(" wait:150000 stop", "12:00:00");
+  ExpectSwitches(ended.stderrText, {{"asleep", At(12, 2)}, {"on", At(12, 2, 30)}});
   ExpectSwitches(r.stderrText, {{"asleep", At(12, 2)}, {"on", At(12, 2, 30)}});
 
   PowerFolder waiting;
