@@ -1072,8 +1072,6 @@ async function refreshStatus() {
 }
 setInterval(refreshStatus, 5000);
 
-// Asks the sign for a new picture and shows it when the sign has written
-// it (within a second or two of a running sign seeing the request).
 // Screen off now / on now: display.txt, which the sign takes within seconds.
 for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']]) {
   $(id).addEventListener('click', async () => {
@@ -1085,6 +1083,8 @@ for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']]) {
   });
 }
 
+// Asks the sign for a new picture and shows it when the sign has written
+// it (within a second or two of a running sign seeing the request).
 $('refresh-screen').addEventListener('click', async () => {
   const button = $('refresh-screen'), note = $('refresh-note');
   const before = shownScreenTime;
