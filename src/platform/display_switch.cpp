@@ -19,12 +19,22 @@ std::string Cec(bool on) {
   return Run({"cec-client", "-s", "-d", "1"}, on ? "on 0\n" : "standby 0\n");
 }
 
+// xset ends with status 0 even where the server has no DPMS extension (it
+// says so and prints its usage): what it says is read too.
+std::string Xset(const std::vector<std::string>& argv) {
+  const CommandResult r = RunCommand(argv);
+  if (std::string problem = CommandProblem("xset", r); !problem.empty()) return problem;
+  if (r.output.find("does not have") != std::string::npos || r.output.find("unknown option") != std::string::npos)
+    return "xset: the X server has no DPMS extension";
+  return "";
+}
+
 std::string Dpms(bool on) {
   if (!on) {
     // Forcing a level needs DPMS enabled in the server.
-    if (std::string problem = Run({"xset", "+dpms"}); !problem.empty()) return problem;
+    if (std::string problem = Xset({"xset", "+dpms"}); !problem.empty()) return problem;
   }
-  return Run({"xset", "dpms", "force", on ? "on" : "off"});
+  return Xset({"xset", "dpms", "force", on ? "on" : "off"});
 }
 
 std::string Ddc(bool on) { return Run({"ddcutil", "setvcp", "D6", on ? "1" : "4"}); }
@@ -118,7 +128,7 @@ DisplaySwitch ChooseDisplaySwitch(DisplayPower method, const DisplayCommands& co
   if (method != DisplayPower::Auto) return MakeDisplaySwitch(method, commands);
   if (CecAdapterAnswers()) return MakeDisplaySwitch(DisplayPower::Cec, commands);
   if (Set("WAYLAND_DISPLAY") && Answers({"wlr-randr"})) return MakeDisplaySwitch(DisplayPower::Wayland, commands);
-  if (Set("DISPLAY") && Answers({"xset", "q"}, "DPMS")) return MakeDisplaySwitch(DisplayPower::Dpms, commands);
+  if (Set("DISPLAY") && Answers({"xset", "q"}, "DPMS is ")) return MakeDisplaySwitch(DisplayPower::Dpms, commands);
   return MakeDisplaySwitch(DisplayPower::None, commands);
 }
 

@@ -66,6 +66,9 @@ TEST(DisplaySwitch, AFailingOrMissingToolIsSaidInOneLine) {
   EXPECT_EQ(MakeDisplaySwitch(DisplayPower::Ddc, {}).set(false), "ddcutil: exit status 1: Display not found");
   s.tool("wlr-randr", "echo 'failed to connect to display' >&2; exit 1");
   EXPECT_EQ(MakeDisplaySwitch(DisplayPower::Wayland, {}).set(false), "wlr-randr: exit status 1: failed to connect to display");
+  // xset says so, and ends with 0, where the server has no DPMS.
+  s.tool("xset", "echo 'server does not have extension for dpms option'");
+  EXPECT_EQ(MakeDisplaySwitch(DisplayPower::Dpms, {}).set(false), "xset: the X server has no DPMS extension");
   setenv("PATH", s.dir().c_str(), 1);
   EXPECT_EQ(MakeDisplaySwitch(DisplayPower::Cec, {}).set(true), "cec-client: not found");
   EXPECT_FALSE(MakeDisplaySwitch(DisplayPower::None, {}).set);
