@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -26,6 +28,7 @@
 #include "sign/status_file.h"
 #include "toolkit/strings.h"
 #include "web/auth.h"
+#include "web/conflict_copies.h"
 #include "web/json_depth.h"
 #include "web/master_json.h"
 #include "web/message_list.h"
@@ -267,6 +270,7 @@ class WebApp {
   SignNowFiles nowFiles(const std::string& name);
   std::string signDir(const std::string& name);
   std::string firstSign();
+  ConflictCopy conflictCopy(const std::string& name);
   json signCards();
 
   WebConfig config_;
@@ -520,6 +524,42 @@ void WebApp::showRoutes(httplib::Server& s) {
              logChange(req, "deleted", kScheduleFile);
              SendJson(res, {{"deleted", kScheduleFile}});
            }));
+  // Conflict copies of messages and shows, each beside its file.
+  s.Get("/api/conflicts", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          json list = json::array();
+          for (const ConflictCopy& c : ConflictCopiesIn(config_.folder))
+            list.push_back({{"copy", c.copy}, {"file", c.file}, {"bytes", c.bytes}, {"modifiedMs", c.modifiedMs}});
+          SendJson(res, {{"conflicts", list}});
+        }));
+  // "Keep this one": the copy replaces its file (one rename: the file is
+  // the old one or the copy, never half of either) and is gone.
+  s.Post("/api/conflicts/keep", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+           const json body = ParseBody(req, 4096);
+           const auto copy = body.is_object() ? body.find("copy") : body.end();
+           if (copy == body.end() || !copy->is_string()) throw Refusal{400, "copy must name a conflict copy"};
+           std::string file;
+           {
+             std::lock_guard lock(folder_);
+             const ConflictCopy found = conflictCopy(*copy);
+             const FolderView view(config_.folder);
+             if (view.blocks(found.file)) throw Refusal{409, found.file + " is not a file the page can replace"};
+             file = view.entryFor(found.file).value_or(found.file);
+             if (std::rename((config_.folder + "/" + found.copy).c_str(), (config_.folder + "/" + file).c_str()) != 0)
+               throw Refusal{500, "cannot replace " + file + ": " + std::strerror(errno)};
+           }
+           logChange(req, "kept the conflict copy " + copy->get<std::string>() + " as", file);
+           SendJson(res, {{"kept", *copy}, {"file", file}});
+         }));
+  s.Delete(R"(/api/conflicts/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+             const std::string name = req.matches[1];
+             {
+               std::lock_guard lock(folder_);
+               conflictCopy(name);
+               files_.remove(name);
+             }
+             logChange(req, "deleted", name);
+             SendJson(res, {{"deleted", name}});
+           }));
   // One card per sign of the folder (signs/NAME), sorted by name.
   s.Get("/api/signs", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
           SendJson(res, {{"signs", signCards()}});
@@ -583,6 +623,14 @@ void WebApp::showRoutes(httplib::Server& s) {
            logChange(req, "wrote", kDisplayOrderFile);
            SendJson(res, {{"display", order.off ? "off" : "on"}, {"until", order.until}});
          }));
+}
+
+// A conflict copy that is there; 404 for any other name.
+ConflictCopy WebApp::conflictCopy(const std::string& name) {
+  if (!ConflictOriginal(name)) throw Refusal{404, name + " is no conflict copy of a message or a show"};
+  for (ConflictCopy& c : ConflictCopiesIn(config_.folder))
+    if (c.copy == name) return c;
+  throw Refusal{404, "there is no " + name};
 }
 
 // The folder of a sign that is there; 404 for any other name.

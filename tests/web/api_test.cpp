@@ -494,3 +494,46 @@ TEST(WebAccess, WithAPasswordEverythingNeedsALoginAndFailuresSlowDown) {
 
 }  // namespace
 }  // namespace glowtype
+
+namespace glowtype {
+namespace {
+
+// Two machines changed one file at once: Syncthing kept the loser beside
+// it. The API lists it beside its file; "keep" puts it in the file's
+// place, "delete" removes it; nothing else is taken for a copy.
+TEST(WebConflicts, CopiesAreListedBesideTheirFileKeptOrDeleted) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  folder.writeFile("HELLO.MES", "the message");
+  folder.writeFile("HELLO.sync-conflict-20270101-101500-ABCDEF1.MES", "the other edit");
+  folder.writeFile("fileconf.sync-conflict-20270101-101501-ZZZZZZZ.dat", "the other show");
+  folder.writeFile("notes.sync-conflict-20270101-101501-ZZZZZZZ.txt", "no file of the sign's");
+  folder.writeFile("HELLO.sync-conflict-2027-ABCDEF1.MES", "not the copy's form");
+  std::filesystem::create_directory(folder.path("B.sync-conflict-20270101-101500-ABCDEF1.MES"));
+  const json list = json::parse(user.get("/api/conflicts")->body)["conflicts"];
+  ASSERT_EQ(list.size(), 2u) << list.dump();
+  EXPECT_EQ(list[0]["file"], "HELLO.MES");
+  EXPECT_EQ(list[0]["copy"], "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES");
+  EXPECT_EQ(list[0]["bytes"], 14);
+  EXPECT_EQ(list[1]["file"], "fileconf.dat");
+
+  WebUser stranger(server);
+  EXPECT_EQ(StatusOf(stranger.post("/api/conflicts/keep", json{{"copy", list[0]["copy"]}}.dump())), 401);
+  ASSERT_EQ(user.start(), 200);
+  for (const json& bad : {json{{"copy", "HELLO.MES"}}, json{{"copy", "../HELLO.sync-conflict-20270101-101500-ABCDEF1.MES"}},
+                          json{{"copy", "B.sync-conflict-20270101-101500-ABCDEF1.MES"}}})
+    EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", bad.dump())), 404) << bad;
+  EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", 3}}.dump())), 400);
+  EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", list[0]["copy"]}}.dump())), 200);
+  EXPECT_EQ(folder.readFile("HELLO.MES"), "the other edit");
+  EXPECT_FALSE(folder.exists("HELLO.sync-conflict-20270101-101500-ABCDEF1.MES"));
+  EXPECT_EQ(StatusOf(user.del("/api/conflicts/HELLO.MES")), 404);
+  EXPECT_EQ(StatusOf(user.del("/api/conflicts/fileconf.sync-conflict-20270101-101501-ZZZZZZZ.dat")), 200);
+  EXPECT_FALSE(folder.exists("fileconf.sync-conflict-20270101-101501-ZZZZZZZ.dat"));
+  EXPECT_EQ(json::parse(user.get("/api/conflicts")->body)["conflicts"], json::array());
+  EXPECT_TRUE(folder.exists("notes.sync-conflict-20270101-101501-ZZZZZZZ.txt"));
+}
+
+}  // namespace
+}  // namespace glowtype
