@@ -34,7 +34,10 @@ struct HttpServerLimits {
   // The kernel's send buffer of each connection (SO_SNDBUF; 0: the
   // system's own, which grows to megabytes per connection).
   int sendBufferBytes = 256 * 1024;
-  int workers = 16;
+  // Threads that run the routes. A route may wait on its worker (the web
+  // program's render queue admits 34 pictures at once, made or waiting),
+  // so there are more than routes that can wait: the rest still answer.
+  int workers = 48;
 };
 
 // Why the server cannot serve: "HOST:PORT is in use", a bad certificate.

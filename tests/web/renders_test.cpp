@@ -15,6 +15,7 @@
 #include "web/preview_gif.h"
 #include "web/render_queue.h"
 #include "web/web_fixture.h"
+#include "web/web_process.h"
 
 namespace glowtype {
 namespace {
@@ -244,6 +245,34 @@ TEST(WebRenders, ARenderCutByItsBoundOfWorkSaysHowFarItGoes) {
   auto whole = other.get("/api/messages/HI/thumbnail.png");
   ASSERT_EQ(StatusOf(whole), 200);
   EXPECT_FALSE(whole->has_header("X-Glowtype-Cut"));
+}
+
+}  // namespace
+}  // namespace glowtype
+
+namespace glowtype {
+namespace {
+
+// Renders wait on the workers that ask for them: as many as the queue
+// admits at once (those made and those waiting) leave the page's other
+// routes workers to answer with.
+TEST(WebRenders, RendersTheQueueAdmitsLeaveWorkersForThePage) {
+  SimFolder folder;
+  const std::string slow = formatMessageFile(*MessageFromJson(LongEffects(200)));
+  const size_t admitted = RenderQueue::kMaxWaiting + RenderQueue::kRenderThreads;
+  for (size_t i = 0; i < admitted; ++i) folder.writeFile("SLOW" + std::to_string(i) + ".MES", slow);
+  WebServer server(folder.dir(), "", WebLimits(), "", GLOWTYPE_DATA_DIR,
+                   [](WebConfig& c) { c.renderCpuSeconds = 0.3; });
+  std::vector<std::unique_ptr<RawClient>> asking;
+  for (size_t i = 0; i < admitted; ++i) {
+    asking.push_back(std::make_unique<RawClient>(server.port()));
+    asking.back()->send("GET /api/messages/SLOW" + std::to_string(i) + "/preview.gif HTTP/1.1\r\nHost: 127.0.0.1:" +
+                        std::to_string(server.port()) + "\r\n\r\n");
+  }
+  std::this_thread::sleep_for(300ms);
+  RawClient page(server.port());
+  page.send("GET /api/messages HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n");
+  EXPECT_EQ(StatusOfAnswer(page.read(1000)), 200) << "the renders held every worker";
 }
 
 }  // namespace
