@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = glowtype ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Recommends)" = "cage, polkitd, xwayland, cec-utils" ] || fail "Recommends: $(field Recommends)"
-[ "$(field Suggests)" = "matchbox-window-manager" ] || fail "Suggests: $(field Suggests)"
+[ "$(field Suggests)" = "matchbox-window-manager, ddcutil, wlr-randr, x11-xserver-utils" ] || fail "Suggests: $(field Suggests)"
 depends=$(field Depends)
 # The libraries the programs link, found by dpkg-shlibdeps...
 for lib in libsdl2-2.0-0 libsystemd0 libpng16-16 libavcodec59 libavformat59 libgif7 libcpp-httplib0.11 libssl3 libc6; do
