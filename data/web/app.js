@@ -110,7 +110,7 @@ function showTab(name) {
     b.tabIndex = on ? 0 : -1;
   }
   for (const s of document.querySelectorAll('.tab')) s.hidden = s.id !== 'tab-' + name;
-  if (name === 'messages') loadMessages().catch(fail);
+  if (name === 'messages') { loadMessages().catch(fail); loadConflicts(); }
   if (name === 'show') enterShow().catch(fail);
   if (name === 'schedule') loadSchedule().catch(fail);
   if (name === 'now') refreshStatus();
@@ -1067,10 +1067,55 @@ async function refreshStatus() {
     }
     $('refresh-screen').disabled = !s.running;
     $('now-display').textContent = displayWords(s);
+    $('now-clock').hidden = !s.clockWarning;
+    $('now-clock').textContent = s.clockWarning ? (s.name ? s.name + ': ' : '') + s.clockWarning : '';
+    showFleet(s.signs || []);
     return s;
   } catch (e) { fail(e); return null; }
 }
 setInterval(refreshStatus, 5000);
+
+// One card per sign of the folder, by name: its state, when it was last
+// heard from, its clock against this machine's, and its screen.
+function lastSeenWords(c) {
+  if (c.heardSecondsAgo === undefined) return 'never heard from';
+  return 'last seen ' + (c.heardSecondsAgo < 60 ? 'just now' : minutesText(c.heardSecondsAgo) + ' ago');
+}
+function showFleet(signs) {
+  $('now-fleet').hidden = signs.length < 2;
+  if (signs.length < 2) return;
+  $('now-signs').replaceChildren(...signs.map((c) => el('li', { class: 'card sign-card' },
+    el('h4', { textContent: c.name }),
+    el('p', { textContent: signStateWords(c) }),
+    el('p', { class: c.silent ? 'error' : 'muted', textContent: lastSeenWords(c) }),
+    c.clockWarning ? el('p', { class: 'error', textContent: c.clockWarning }) : null,
+    c.screenTimeMs === undefined ? null : el('img', { class: 'thumb', alt: 'The screen of ' + c.name,
+      src: '/api/signs/' + encodeURIComponent(c.name) + '/screen.png?t=' + c.screenTimeMs }))));
+}
+
+// Conflict copies beside their files, with Keep this one and Delete.
+async function loadConflicts() {
+  try {
+    const { conflicts } = await api('GET', '/api/conflicts');
+    $('conflicts').hidden = !conflicts.length;
+    $('conflict-list').replaceChildren(...conflicts.map((c) => el('li', {},
+      el('span', { textContent: c.copy + ' beside ' + c.file + ' ' }),
+      el('button', { type: 'button', textContent: 'Keep this one', ariaLabel: 'Keep ' + c.copy + ' as ' + c.file,
+        on: { click: () => settleConflict(c, true) } }), ' ',
+      el('button', { type: 'button', textContent: 'Delete', ariaLabel: 'Delete ' + c.copy,
+        on: { click: () => settleConflict(c, false) } }))));
+  } catch (e) { fail(e); }
+}
+async function settleConflict(c, keep) {
+  if (!confirm(keep ? 'Replace ' + c.file + ' with this copy?' : 'Delete ' + c.copy + '?')) return;
+  try {
+    if (keep) await api('POST', '/api/conflicts/keep', { copy: c.copy });
+    else await api('DELETE', '/api/conflicts/' + encodeURIComponent(c.copy));
+    notice(keep ? c.file + ' is now the kept copy' : c.copy + ' deleted');
+    await loadConflicts();
+    if (keep) await loadMessages();
+  } catch (e) { fail(e); }
+}
 
 // Screen off now / on now: display.txt, which the sign takes within seconds.
 for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']]) {

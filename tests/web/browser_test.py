@@ -536,6 +536,31 @@ def main():
         os.remove(os.path.join(folder, "signs", "t1", "status.txt"))
         os.remove(os.path.join(folder, "signs", "t1", "screen.png"))
 
+        # A fleet: a card per sign, by name, with its clock flagged when it
+        # is far from this machine's.
+        os.makedirs(os.path.join(folder, "signs", "door"), exist_ok=True)
+        slow = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(time.time() - 150))
+        with open(os.path.join(folder, "signs", "door", "status.txt"), "w") as f:
+            f.write("state: off\nshow: \nmessage: \nupdated: %s\nzone: +00:00\nsign: door\n" % slow)
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#now-signs li")) == 2)
+        cards = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#now-signs li")]
+        if not cards[0].startswith("door") or "slow: check NTP" not in cards[0] or not cards[1].startswith("t1"):
+            fail("the fleet's cards: %r" % cards)
+
+        # A conflict copy shows beside its file on the Messages tab; Keep
+        # this one puts it in the file's place.
+        with open(os.path.join(folder, "HELLO.MES"), "rb") as f:
+            hello = f.read()
+        copy = "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES"
+        with open(os.path.join(folder, copy), "wb") as f:
+            f.write(hello)
+        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
+        wait.until(lambda d: copy in d.find_element(By.ID, "conflict-list").text)
+        click(driver.find_element(By.CSS_SELECTOR, "#conflict-list button"))
+        wait.until(EC.alert_is_present()).accept()
+        wait.until(lambda d: not os.path.exists(os.path.join(folder, copy)))
+        wait.until(lambda d: not d.find_element(By.ID, "conflicts").is_displayed())
+
         # Every tab by keyboard alone: a message made and saved, then a
         # show built of it. No clicks from here to the show's save.
         driver.get(url + "#/messages")
