@@ -136,8 +136,12 @@ void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
   if (r.width == 0 && r.height == 0) return;
   if (format == ExportFormat::PngFrames)
     throw ExportError("PNG frames are 640x480, the screen's own pixels: a size is for video and GIF");
-  if (r.width < kScreenWidth || r.height < kScreenHeight || r.width > 7680 || r.height > 4320)
-    throw ExportError("the size is 640x480 to 7680x4320");
+  // The screen must fit at its own size as it lies; on its side it is 480x640.
+  const bool sideways = Sideways(r.rotation);
+  const int leastWidth = sideways ? kScreenHeight : kScreenWidth, leastHeight = sideways ? kScreenWidth : kScreenHeight;
+  if (r.width < leastWidth || r.height < leastHeight || r.width > 7680 || r.height > 4320)
+    throw ExportError(sideways ? "the size is 480x640 to 7680x4320 with --rotate 90 or 270"
+                               : "the size is 640x480 to 7680x4320");
   if (format != ExportFormat::Gif && (r.width % 2 != 0 || r.height % 2 != 0))
     throw ExportError("a video's width and height are even");
 }

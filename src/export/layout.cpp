@@ -11,7 +11,9 @@ FrameLayout LayoutFor(int width, int height, Scaling scaling, int rotation) {
   l.width = width;
   l.height = height;
   l.rotation = rotation;
-  if (width < kScreenWidth || height < kScreenHeight) {
+  // The screen at its own size must fit, as it lies: on its side, 480 wide.
+  const bool sideways = Sideways(rotation);
+  if (width < (sideways ? kScreenHeight : kScreenWidth) || height < (sideways ? kScreenWidth : kScreenHeight)) {
     l.scale = l.pictureWidth = l.pictureHeight = 0;
     return l;
   }

@@ -24,7 +24,8 @@ struct FrameLayout {
 };
 
 // The layout of the screen in a width x height frame; the picture is
-// empty (and scale 0) when the frame is smaller than the screen.
+// empty (and scale 0) when the frame is smaller than the screen as it lies
+// (480x640 turned on its side).
 FrameLayout LayoutFor(int width, int height, Scaling scaling = Scaling::Integer, int rotation = 0);
 
 // For a picture that is not exact: the screen pixel each picture pixel

@@ -27,6 +27,8 @@ TEST(FrameFill, SharpPicturesFillTheFrameTurnedOrNot) {
       {1920, 1080, Scaling::Integer, 0, 320, 60, 1280, 960},
       {1280, 960, Scaling::Sharp, 0, 0, 0, 1280, 960},       // a whole factor either way
       {960, 1280, Scaling::Integer, 270, 0, 0, 960, 1280},
+      {480, 640, Scaling::Sharp, 90, 0, 0, 480, 640},        // the GIF's own frame on its side
+      {600, 800, Scaling::Sharp, 270, 0, 0, 600, 800},
   };
   for (const Case& c : cases) {
     const FrameLayout l = LayoutFor(c.width, c.height, c.scaling, c.rotation);
@@ -46,11 +48,14 @@ TEST(FrameFill, EveryGifFrameIsTheSimsPictureScaledAndTurned) {
     const char* rotate;
     int width, height, rotation;
   };
+  // An empty size: the GIF's own frame, on its side when turned so.
   for (const Case& c : {Case{"hd", "0", 1920, 1080, 0}, Case{"square", "90", 1080, 1080, 90},
-                        Case{"800x700", "180", 800, 700, 180}, Case{"1000x900", "270", 1000, 900, 270}}) {
-    const std::string out = folder.out(std::string(c.size) + ".gif");
-    const auto run = folder.exportWith(
-        {"HELLO.MES", "--size", c.size, "--rotate", c.rotate, "--fps", "10", "-o", out, "--quiet"});
+                        Case{"800x700", "180", 800, 700, 180}, Case{"1000x900", "270", 1000, 900, 270},
+                        Case{"", "90", 480, 640, 90}, Case{"600x800", "270", 600, 800, 270}}) {
+    const std::string out = folder.out(std::string(c.size) + c.rotate + ".gif");
+    std::vector<std::string> args = {"HELLO.MES", "--rotate", c.rotate, "--fps", "10", "-o", out, "--quiet"};
+    if (*c.size) args.insert(args.end(), {"--size", c.size});
+    const auto run = folder.exportWith(args);
     ASSERT_EQ(run.status, 0) << run.err;
     const DecodedGif gif = DecodeGif(out);
     ASSERT_EQ(gif.width, c.width);
