@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "export/export_error.h"
+#include "export/film.h"
 
 namespace glowtype {
 
@@ -15,7 +16,9 @@ void CutSink::frame(const Screen& screen, int64_t index) {
 
 void CutSink::tone(const SimTone& tone) {
   SimTone moved = tone;
-  moved.start_ns = tone.start_ns - fromNs_;
+  // As much earlier as the frames: the stretch's frame 0 is the film's
+  // frame `first`, which may come a little after the time asked for.
+  moved.start_ns = tone.start_ns - FrameTimeNs(first_, fps_);
   if (moved.start_ns < 0) {
     moved.seconds += static_cast<double>(moved.start_ns) / 1e9;
     moved.start_ns = 0;

@@ -1,6 +1,7 @@
 // A stretch of a film: the frames from `first` on go to the sink, counted
-// again from 0, and the tones with them, moved as much earlier (a tone that
-// began before the stretch keeps only its part inside it).
+// again from 0, and the tones with them, moved as much earlier as the
+// frames (a tone that began before the stretch keeps only its part inside
+// it).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,9 @@ namespace glowtype {
 
 class CutSink : public FrameSink {
  public:
-  // first: the first frame kept; fromNs: where the stretch starts on the
-  // film's clock; fps: the film's rate.
+  // first: the first frame kept; fromNs: where the stretch was asked to
+  // start on the film's clock (for the message when the film is shorter);
+  // fps: the film's rate.
   CutSink(FrameSink& sink, int64_t first, int64_t fromNs, int fps)
       : sink_(sink), first_(first), fromNs_(fromNs), fps_(fps) {}
 

@@ -4,6 +4,7 @@
 // longest, and a script without a stop says how long it will film.
 #include <gtest/gtest.h>
 
+#include "export/cut_sink.h"
 #include "export/export.h"
 #include "export/longest_held.h"
 #include "export/png_frames.h"
@@ -58,6 +59,31 @@ TEST(FilmOptions, FromAndToKeepThatStretchOfTheWholeFilm) {
     EXPECT_NE(run.err.find(bad[0]), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder.out("bad.gif")));
   }
+}
+
+// The tones move with the frames: frame 0 of a stretch from 0.55 s at
+// 10 fps is the film's frame at 0.6 s, so a tone sounded then starts at 0.
+TEST(FilmOptions, AStretchsTonesKeepTimeWithItsFrames) {
+  struct Kept : FrameSink {
+    std::vector<SimTone> tones;
+    std::vector<int64_t> frames;
+    void frame(const Screen&, int64_t index) override { frames.push_back(index); }
+    void tone(const SimTone& t) override { tones.push_back(t); }
+    void finish() override {}
+  } kept;
+  CutSink cut(kept, 6, 550'000'000, 10);
+  Screen screen;
+  cut.tone({440, 0.5, 400'000'000});  // 0.4-0.9 s: its last 0.3 s are in the stretch
+  cut.tone({880, 0.1, 600'000'000});  // with frame 6
+  cut.tone({220, 0.05, 500'000'000});  // over before frame 6
+  for (int64_t k = 0; k < 8; ++k) cut.frame(screen, k);
+  cut.finish();
+  EXPECT_EQ(kept.frames, (std::vector<int64_t>{0, 1}));
+  ASSERT_EQ(kept.tones.size(), 2u);
+  EXPECT_EQ(kept.tones[0].start_ns, 0);
+  EXPECT_NEAR(kept.tones[0].seconds, 0.3, 1e-9);
+  EXPECT_EQ(kept.tones[1].start_ns, 0);
+  EXPECT_NEAR(kept.tones[1].seconds, 0.1, 1e-9);
 }
 
 TEST(FilmOptions, QualityTradesBytesAndNoSoundLeavesTheTrackOut) {
