@@ -510,8 +510,13 @@ std::string SdlHost::keyWithin(double start, double seconds) {
     const double end_ticks = std::ceil((start + seconds) * kTicksPerSecond - 1e-6);
     const double left_s = std::clamp(end_ticks / kTicksPerSecond - of_day, 0.0, 1.0);
     int64_t target = wallNow() + static_cast<int64_t>(std::ceil(left_s * 1e9));
-    if (screen_.changes != shown_changes_ || redraw_)
-      target = std::min(target, std::max(last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs, wallNow()));
+    // A frame already due is shown within this sleep (at a blank that
+    // comes before its end), not by waking again at once: a display that
+    // holds presents for its blank would have the hold spin until then.
+    if (screen_.changes != shown_changes_ || redraw_) {
+      const int64_t due = last_frame_wall_ns_ - clock_origin_ns_ + kFrameNs;
+      if (due > wallNow()) target = std::min(target, due);
+    }
     if (wallNow() < check_size_until_ns_) target = std::min(target, std::max(next_size_check_ns_, wallNow()));
     presentWhenDue(target);
     sleepOnEvents(target);
