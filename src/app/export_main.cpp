@@ -173,9 +173,10 @@ int main(int argc, char** argv) {
                                     glowtype::VersionText("glowtype-export")))
     return 0;
   // A script films up to its stop token, or up to the sim's limit.
-  if (request.input.empty() && request.seconds == 0 && request.to == 0 && !glowtype::HasStopToken(request.script))
+  request.onScriptWithoutStop = [] {
     std::fprintf(stderr, "glowtype-export: no stop in the script: filming %d s (use --seconds)\n",
                  glowtype::kScriptFilmSeconds);
+  };
   // Ctrl-C and SIGTERM stop the export between frames: its temporary
   // files go, and the status says which signal it was (130, 143).
   glowtype::CatchInterruptions();

@@ -100,16 +100,13 @@ FilmSource SourceOf(const ExportRequest& r) {
 }
 
 // The frames of the film that are played: from the start to the end of
-// the stretch asked for; 0 for a script's own length, which its one run
-// finds (the program would otherwise run twice, in two copies of the
-// folder). Every frame whose time is before the end: a length shorter than
-// a frame is one frame.
-int64_t FrameCount(const ExportRequest& r, const FilmSource& source) {
+// the stretch asked for; 0 for the input's own length, which its one run
+// finds (the program would otherwise run twice, a script in two copies of
+// the folder). Every frame whose time is before the end: a length shorter
+// than a frame is one frame.
+int64_t FrameCount(const ExportRequest& r) {
   const double end = r.to > 0 ? r.to : r.seconds > 0 ? r.from + r.seconds : 0;
-  if (end == 0 && source.kind == FilmSource::Kind::Script) return 0;
-  const int64_t frames = FramesOf(end > 0 ? std::llround(end * 1e9) : FilmLength(source), r.fps);
-  if (frames < 1) throw ExportError("the film would have no frames");
-  return frames;
+  return end > 0 ? FramesOf(std::llround(end * 1e9), r.fps) : 0;
 }
 
 // The first frame of the stretch asked for: the first whose time is at or
@@ -150,7 +147,7 @@ void CheckFrameSize(const ExportRequest& r, ExportFormat format) {
 // asked for, and the frame held longest written to posterPath ("" for
 // none).
 void Render(const ExportRequest& r, const FilmSource& source, FrameSink& sink, const std::string& posterPath = "") {
-  const int64_t frames = FrameCount(r, source);
+  const int64_t frames = FrameCount(r);
   const int64_t first = FirstFrame(r);
   std::unique_ptr<PosterSink> poster;
   FrameSink* into = &sink;
@@ -158,7 +155,8 @@ void Render(const ExportRequest& r, const FilmSource& source, FrameSink& sink, c
   std::unique_ptr<CutSink> cut;
   if (first > 0) into = (cut = std::make_unique<CutSink>(*into, first, std::llround(r.from * 1e9), r.fps)).get();
   Progress progress(Progress::StyleFor(stderr, r.quiet), frames, r.fps);
-  PlayFilm(source, r.fps, frames, *into, [&](int64_t done) { progress.update(done); });
+  if (PlayFilm(source, r.fps, frames, *into, [&](int64_t done) { progress.update(done); }) < 1)
+    throw ExportError("the film would have no frames");
   StopIfInterrupted();
   into->finish();
   progress.finish();
@@ -172,10 +170,16 @@ void RenderGif(const ExportRequest& r, const FilmSource& source, std::FILE* file
   Render(r, source, sink, posterPath);
 }
 
-// The checks of a request for the format, and what it plays.
+// The checks of a request for the format, and what it plays. A script
+// without a stop token and no length given is told to the caller.
 FilmSource CheckedSource(const ExportRequest& r, ExportFormat format) {
   CheckFrameSize(r, format);
-  return SourceOf(r);
+  FilmSource source = SourceOf(r);
+  const auto isStop = [](const SimToken& t) { return t.kind == SimToken::Kind::Stop; };
+  if (r.onScriptWithoutStop && source.kind == FilmSource::Kind::Script && source.onePass &&
+      std::none_of(source.tokens.begin(), source.tokens.end(), isStop))
+    r.onScriptWithoutStop();
+  return source;
 }
 
 // A frames folder holds nothing but frame-NNNNNN.png files: those are the
@@ -353,16 +357,6 @@ std::optional<ExportFormat> FormatOfPath(const std::string& path) {
   if (base.size() > 4 && base.ends_with(".MP4")) return ExportFormat::Mp4;
   if (base.size() > 5 && base.ends_with(".WEBM")) return ExportFormat::WebM;
   return std::nullopt;
-}
-
-bool HasStopToken(const std::string& script) {
-  try {
-    for (const SimToken& t : ParseSimTokens(script))
-      if (t.kind == SimToken::Kind::Stop) return true;
-    return false;
-  } catch (const SimScriptError&) {
-    return true;
-  }
 }
 
 bool ExportMessage(const ExportRequest& request, std::string* error) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -63,14 +64,15 @@ struct ExportRequest {
   VideoQuality quality = VideoQuality::High;
   bool sound = true;                // false: a video without a sound track
   std::string poster;               // a PNG of the frame held longest ("" for none)
+  // Called once the request is checked, before anything is filmed, when it
+  // is of a script without a stop token and no length is given: the film
+  // then lasts kScriptFilmSeconds.
+  std::function<void()> onScriptWithoutStop;
 };
 
 // A film of a script without a stop token lasts this long unless its
 // length is given.
 inline constexpr int kScriptFilmSeconds = 600;
-// True when the script has a stop token (a script that does not parse is
-// left to the export to refuse).
-bool HasStopToken(const std::string& script);
 
 // Renders the request to its output. An existing output is replaced only
 // when the new one is complete; on failure nothing is left behind and

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "export/headless_run.h"
 #include "export/interruption.h"
@@ -25,33 +26,12 @@ const Screen& BlackScreen() {
 
 const Screen& Shown(const Screen& s) { return s.mode == VideoMode::Text ? BlackScreen() : s; }
 
-// Looks for an interruption every tenth of a virtual second of a run
-// that gives no frames; look holds the alarm and lives as long as the run.
-void WatchForInterruptions(SimHost& host, std::function<void()>& look) {
-  static constexpr int64_t kStepNs = kNsPerSecond / 10;
-  look = [&host, &look] {
-    StopIfInterrupted();
-    host.setAlarm(host.nowNs() + kStepNs, look);
-  };
-  host.setAlarm(kStepNs, look);
-}
-
 // What the program's end at end_ns adds: a message's last screen stays a second.
 int64_t LengthAfter(const FilmSource& source, int64_t end_ns) {
   return end_ns + (source.kind == FilmSource::Kind::Message ? kNsPerSecond : 0);
 }
 
 }  // namespace
-
-int64_t FilmLength(const FilmSource& source) {
-  const bool script = source.kind == FilmSource::Kind::Script;
-  // A show or message that never ends is cut at a day.
-  auto host = std::make_unique<SimHost>(HeadlessOptions(source, script ? source.limit_s : 86'400));
-  std::function<void()> look;
-  WatchForInterruptions(*host, look);
-  RunHeadless(source, *host);
-  return LengthAfter(source, host->nowNs());
-}
 
 int64_t PlayFilm(const FilmSource& source, int fps, int64_t frames, FrameSink& sink,
                  const std::function<void(int64_t)>& done) {
@@ -61,27 +41,46 @@ int64_t PlayFilm(const FilmSource& source, int fps, int64_t frames, FrameSink& s
                                                                  : 86'400.0;
   auto host = std::make_unique<SimHost>(HeadlessOptions(source, limit));
   int64_t next = 0;
-  auto giveTones = [&] {
-    for (const SimTone& t : host->tones) sink.tone(t);
-    host->tones.clear();
-  };
-  auto give = [&](const Screen& screen) {
+  // Gives the sink the tones sounded before the frame, then the frame.
+  auto give = [&](const Screen& shown, std::vector<SimTone>& tones) {
     StopIfInterrupted();
-    giveTones();
-    sink.frame(Shown(screen), next);
+    for (const SimTone& t : tones) sink.tone(t);
+    tones.clear();
+    sink.frame(shown, next);
     ++next;
     if (done) done(next);
   };
+  // A show's own film ends where the show does, and a frame at that very
+  // moment is not part of it: each frame is held back, with the tones
+  // sounded before it, until the show is seen to go on past it.
+  const bool holdBack = ownLength && source.kind == FilmSource::Kind::Show;
+  std::unique_ptr<Screen> held;
+  std::vector<SimTone> heldTones;
+  auto hold = [&](const Screen& screen) {
+    if (held)
+      give(*held, heldTones);
+    else
+      held = std::make_unique<Screen>();
+    *held = Shown(screen);
+    heldTones.swap(host->tones);
+  };
+  int64_t sampled = 0;  // frames taken from the screen so far
   std::function<void()> wake = [&] {
-    give(host->screen());
+    if (holdBack)
+      hold(host->screen());
+    else
+      give(Shown(host->screen()), host->tones);
+    ++sampled;
     if (!ownLength && next >= frames) throw HostShutdown{0};
-    host->setAlarm(FrameTimeNs(next, fps), wake);
+    host->setAlarm(FrameTimeNs(sampled, fps), wake);
   };
   host->setAlarm(0, wake);
   RunHeadless(source, *host);
+  const int64_t end = LengthAfter(source, host->nowNs());
+  if (held && FrameTimeNs(sampled - 1, fps) < end) give(*held, heldTones);
   // The program ended before the film: its last screen stays.
-  if (ownLength) frames = std::max(next, FramesOf(LengthAfter(source, host->nowNs()), fps));
-  while (next < frames) give(host->screen());
+  if (ownLength) frames = std::max(next, FramesOf(end, fps));
+  while (next < frames) give(Shown(host->screen()), host->tones);
   return frames;
 }
 

@@ -21,17 +21,13 @@ inline int64_t FramesOf(int64_t length_ns, int fps) {
   return (static_cast<__int128>(length_ns) * fps + 999'999'999) / 1'000'000'000;
 }
 
-// The source's own length in virtual ns: a message's rounds and one second
-// of its end screen; one pass of a show; a script up to the program's end
-// (or its stop token, or the time limit). Runs it once without filming,
-// looking for ExportInterrupted on the way.
-int64_t FilmLength(const FilmSource& source);
-
 // Plays the source and gives the sink frames 0 .. frames-1 and the tones
 // sounded before the last of them; when the program ends earlier, its last
-// screen fills the remaining frames. frames 0: the source's own length
-// (FilmLength), found in the same run, so the program runs only once (a
-// script's copy of the folder is made once). done(k) is called after each
+// screen fills the remaining frames. frames 0: the source's own length,
+// found in the same run, so the program runs only once (a script's copy of
+// the folder is made once): a message's rounds and one second of its end
+// screen; one pass of a show (or its own rule), cut at a day; a script up
+// to the program's end (or its stop token, or its time limit). done(k) is called after each
 // frame. Returns the number of frames given. Does not call sink.finish().
 // A DiskError of the program passes through, and so does ExportInterrupted
 // (looked for at every frame).

@@ -49,6 +49,8 @@ void Progress::update(int64_t done) {
 }
 
 void Progress::finish() {
+  // Of a length not known before, the last report says how long the film is.
+  if (style_ != Style::None && frames_ <= 0 && done_ != drawn_) draw(done_);
   if (style_ == Style::Bar) std::fputc('\n', err_);
   lineOpen_ = false;
   std::fflush(err_);
@@ -83,6 +85,7 @@ void Progress::draw(int64_t done) {
                  filmTotal, static_cast<long long>(done), static_cast<long long>(frames_), speed,
                  Clock2(left).c_str());
   }
+  drawn_ = done;
   lineOpen_ = style_ == Style::Bar;
   std::fflush(err_);
 }

@@ -3,7 +3,7 @@
 // speed as a multiple of real time, time left), a plain line at every 10%
 // otherwise, nothing when quiet. Of a film whose length is not known
 // before (frames 0): the virtual time and frames done, a line every ten
-// seconds of film when not on a terminal.
+// seconds of film when not on a terminal, and the last at the end.
 #pragma once
 
 #include <chrono>
@@ -40,6 +40,7 @@ class Progress {
   std::chrono::steady_clock::time_point lastDraw_{};
   int lastTenth_ = 0;
   int64_t done_ = 0;
+  int64_t drawn_ = -1;     // the frames done at the last report
   bool lineOpen_ = false;  // the bar has been drawn and its line not ended
 };
 

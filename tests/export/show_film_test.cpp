@@ -1,6 +1,7 @@
 // Films of a show: once through its list by default, for --seconds when
 // asked (its own repeat rule then), from fileconf.dat or a NAME.SHW; and
-// the progress lines on standard error when it is not a terminal.
+// the progress lines on standard error when it is not a terminal, of a
+// known length and of the input's own.
 #include <gtest/gtest.h>
 
 #include "export_fixture.h"
@@ -63,6 +64,25 @@ TEST(ShowFilm, ProgressIsALineAtEveryTenthWhenNotATerminalAndNothingWhenQuiet) {
   EXPECT_NE(lines.back().find("2.0 s of 2.0 s"), std::string::npos) << lines.back();
   const auto quiet = folder.exportWith({"HELLO.MES", "-o", folder.out("b.gif"), "--seconds", "2", "--quiet"});
   EXPECT_EQ(quiet.err, "");
+}
+
+TEST(ShowFilm, ProgressOfAFilmOfItsOwnLengthGivesTheSecondsAndFramesSoFarAndTheirTotalAtTheEnd) {
+  ExportFolder folder;
+  WriteFadingMessage(folder.dir(), "HELLO");
+  const auto run = folder.exportWith({"HELLO.MES", "-o", folder.out("a.gif"), "--fps", "10"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const int frames = DecodeGif(folder.out("a.gif")).totalCs() / 10;
+  std::vector<std::string> lines;
+  std::istringstream err(run.err);
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(line.starts_with("glowtype-export: ")) << line;
+    EXPECT_EQ(line.find('%'), std::string::npos) << line;  // no share of a total not known
+  }
+  char total[64];
+  std::snprintf(total, sizeof total, "%.1f s, %d frames", frames / 10.0, frames);
+  EXPECT_NE(lines.back().find(total), std::string::npos) << run.err;
 }
 
 }  // namespace
