@@ -55,13 +55,16 @@ int64_t PlayFilm(const FilmSource& source, int fps, int64_t frames, FrameSink& s
   // sounded before it, until the show is seen to go on past it.
   const bool holdBack = ownLength && source.kind == FilmSource::Kind::Show;
   std::unique_ptr<Screen> held;
+  uint64_t heldChanges = 0;  // the screen's changes when it was copied
   std::vector<SimTone> heldTones;
   auto hold = [&](const Screen& screen) {
     if (held)
       give(*held, heldTones);
     else
       held = std::make_unique<Screen>();
-    *held = Shown(screen);
+    // Copied only when it changed: most frames of a show hold still.
+    if (next == 0 || screen.changes != heldChanges) *held = Shown(screen);
+    heldChanges = screen.changes;
     heldTones.swap(host->tones);
   };
   int64_t sampled = 0;  // frames taken from the screen so far
