@@ -41,25 +41,25 @@ int LetterMatch(const std::vector<const OptionSpec*>& specs, char letter) {
   return -1;
 }
 
-OptionValue ReadValue(const OptionSpec& spec, const std::string& text) {
-  const std::string option = std::string("--") + spec.name;
+OptionValue ReadValue(const OptionSpec& opt, const std::string& text) {
+  const std::string option = std::string("--") + opt.name;
   OptionValue v{.text = text};
-  switch (spec.kind) {
+  switch (opt.kind) {
     case OptionKind::Flag:
     case OptionKind::Text: break;
     case OptionKind::Whole:
-      v.whole = ParseWhole(option, text, static_cast<long long>(spec.lo), static_cast<long long>(spec.hi));
+      v.whole = ParseWhole(option, text, static_cast<long long>(opt.lo), static_cast<long long>(opt.hi));
       break;
-    case OptionKind::Seconds: v.seconds = ParseSeconds(option, text, spec.lo, spec.hi); break;
+    case OptionKind::Seconds: v.seconds = ParseSeconds(option, text, opt.lo, opt.hi); break;
     case OptionKind::Choice: {
       std::string listed;
-      for (size_t i = 0; i < spec.choices.size(); ++i) {
-        if (spec.choices[i] == text) {
+      for (size_t i = 0; i < opt.choices.size(); ++i) {
+        if (opt.choices[i] == text) {
           v.choice = static_cast<int>(i);
           return v;
         }
-        listed += i == 0 ? "" : i + 1 == spec.choices.size() ? " or " : ", ";
-        listed += spec.choices[i];
+        listed += i == 0 ? "" : i + 1 == opt.choices.size() ? " or " : ", ";
+        listed += opt.choices[i];
       }
       Refuse(option + " wants " + listed + ", not " + Quoted(text));
     }
@@ -149,13 +149,13 @@ std::string OptionHelp(const std::string& head, const std::vector<const OptionSp
   specs.push_back(&kVersionSpec);
   constexpr size_t kColumn = 24;  // where the help of an option starts
   std::string text = head;
-  for (const OptionSpec* spec : specs) {
+  for (const OptionSpec* opt : specs) {
     std::string left = "  ";
-    if (spec->letter) left += std::string("-") + spec->letter + ", ";
-    left += std::string("--") + spec->name;
-    if (spec->kind != OptionKind::Flag) left += std::string(" ") + (spec->value ? spec->value : "VALUE");
+    if (opt->letter) left += std::string("-") + opt->letter + ", ";
+    left += std::string("--") + opt->name;
+    if (opt->kind != OptionKind::Flag) left += std::string(" ") + (opt->value ? opt->value : "VALUE");
     left += left.size() + 2 <= kColumn ? std::string(kColumn - left.size(), ' ') : "  ";
-    std::string help = spec->help;
+    std::string help = opt->help;
     for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
       help.insert(at + 1, std::string(kColumn, ' '));
     text += left + help + "\n";

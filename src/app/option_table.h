@@ -62,7 +62,7 @@ struct OptionValue {
 
 template <class Options>
 struct OptionRow {
-  OptionSpec spec;
+  OptionSpec opt;
   void (*apply)(Options&, const OptionValue&);
 };
 
@@ -90,7 +90,7 @@ template <class Options>
 OptionWords ParseOptions(std::span<const OptionRow<Options>> rows, const std::vector<std::string>& args,
                          OptionStyle style, Options& out) {
   std::vector<const OptionSpec*> specs;
-  for (const OptionRow<Options>& row : rows) specs.push_back(&row.spec);
+  for (const OptionRow<Options>& row : rows) specs.push_back(&row.opt);
   return ReadOptionWords(specs, args, style, [&](size_t row, const OptionValue& v) { rows[row].apply(out, v); });
 }
 
@@ -102,7 +102,7 @@ std::string OptionHelp(const std::string& head, const std::vector<const OptionSp
 template <class Options>
 std::string OptionHelp(const std::string& head, std::span<const OptionRow<Options>> rows, const std::string& tail) {
   std::vector<const OptionSpec*> specs;
-  for (const OptionRow<Options>& row : rows) specs.push_back(&row.spec);
+  for (const OptionRow<Options>& row : rows) specs.push_back(&row.opt);
   return OptionHelp(head, specs, tail);
 }
 
