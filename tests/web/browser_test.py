@@ -20,6 +20,7 @@ Exit status 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import base64
 import hashlib
+import gzip
 import json
 import os
 import re
@@ -45,8 +46,9 @@ except ImportError:
     sys.exit(77)
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
-# axe-core, vendored: the test needs no network.
-AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vendor", "axe-core", "axe.min.js")
+# axe-core, vendored (gzipped, as published in its npm package's axe.min.js):
+# the test needs no network.
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vendor", "axe-core", "axe.min.js.gz")
 DRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
 
 # A one-line message as the program's editor writes it: HELLO, white on
@@ -195,7 +197,7 @@ def main():
             request = urllib.request.Request(url + path, headers={"Cookie": cookies})
             return urllib.request.urlopen(request, context=tls)
 
-        with open(AXE) as f:
+        with gzip.open(AXE, "rt", encoding="utf-8") as f:
             axe_source = f.read()
 
         # axe-core's findings on the page as it is now: none is the goal.
