@@ -114,6 +114,15 @@ std::string CheckedShowFile(const std::string& name) {
   return UpperCase(name) == "FILECONF.DAT" ? std::string(kQuickShowFile) : UpperCase(name);
 }
 
+// What shows that a file changed since the page saw it: "" when there is
+// none, else its inode, size and modification time.
+std::string FileVersion(const FolderView& view, const std::string& file) {
+  const auto entry = view.entryFor(file);
+  const auto stamp = entry ? view.stamp(*entry) : std::nullopt;
+  if (!stamp) return "";
+  return std::to_string(stamp->ino) + "-" + std::to_string(stamp->size) + "-" + std::to_string(stamp->mtimeNs);
+}
+
 json ParseBody(const httplib::Request& req, size_t limit) {
   if (req.body.size() > limit) throw Refusal{413, "the request is too large"};
   if (NestedDeeperThan(req.body, kMaxJsonDepth)) throw Refusal{400, "the request is too deeply nested"};
@@ -270,7 +279,10 @@ class WebApp {
   SignNowFiles nowFiles(const std::string& name);
   std::string signDir(const std::string& name);
   std::string firstSign();
+  void conflictRoutes(httplib::Server& s);
   ConflictCopy conflictCopy(const std::string& name);
+  std::string readCopy(const ConflictCopy& c);
+  void checkKeepable(const ConflictCopy& c);
   json signCards();
 
   WebConfig config_;
@@ -524,42 +536,6 @@ void WebApp::showRoutes(httplib::Server& s) {
              logChange(req, "deleted", kScheduleFile);
              SendJson(res, {{"deleted", kScheduleFile}});
            }));
-  // Conflict copies of messages and shows, each beside its file.
-  s.Get("/api/conflicts", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
-          json list = json::array();
-          for (const ConflictCopy& c : ConflictCopiesIn(config_.folder))
-            list.push_back({{"copy", c.copy}, {"file", c.file}, {"bytes", c.bytes}, {"modifiedMs", c.modifiedMs}});
-          SendJson(res, {{"conflicts", list}});
-        }));
-  // "Keep this one": the copy replaces its file (one rename: the file is
-  // the old one or the copy, never half of either) and is gone.
-  s.Post("/api/conflicts/keep", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
-           const json body = ParseBody(req, 4096);
-           const auto copy = body.is_object() ? body.find("copy") : body.end();
-           if (copy == body.end() || !copy->is_string()) throw Refusal{400, "copy must name a conflict copy"};
-           std::string file;
-           {
-             std::lock_guard lock(folder_);
-             const ConflictCopy found = conflictCopy(*copy);
-             const FolderView view(config_.folder);
-             if (view.blocks(found.file)) throw Refusal{409, found.file + " is not a file the page can replace"};
-             file = view.entryFor(found.file).value_or(found.file);
-             if (std::rename((config_.folder + "/" + found.copy).c_str(), (config_.folder + "/" + file).c_str()) != 0)
-               throw Refusal{500, "cannot replace " + file + ": " + std::strerror(errno)};
-           }
-           logChange(req, "kept the conflict copy " + copy->get<std::string>() + " as", file);
-           SendJson(res, {{"kept", *copy}, {"file", file}});
-         }));
-  s.Delete(R"(/api/conflicts/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
-             const std::string name = req.matches[1];
-             {
-               std::lock_guard lock(folder_);
-               conflictCopy(name);
-               files_.remove(name);
-             }
-             logChange(req, "deleted", name);
-             SendJson(res, {{"deleted", name}});
-           }));
   // One card per sign of the folder (signs/NAME), sorted by name.
   s.Get("/api/signs", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
           SendJson(res, {{"signs", signCards()}});
@@ -625,12 +601,153 @@ void WebApp::showRoutes(httplib::Server& s) {
          }));
 }
 
+// The copies a synced folder keeps of a file two machines changed at once,
+// each beside its file: listed, read, pictured, kept or deleted.
+void WebApp::conflictRoutes(httplib::Server& s) {
+  s.Get("/api/conflicts", route(Access::Read, [this](const httplib::Request&, httplib::Response& res) {
+          json list = json::array();
+          std::lock_guard lock(folder_);
+          const FolderView view(config_.folder);
+          for (const ConflictCopy& c : ConflictCopiesIn(config_.folder)) {
+            json item = {{"copy", c.copy},         {"file", c.name.file},     {"kind", c.name.kind},
+                         {"device", c.name.device}, {"bytes", c.bytes},       {"modifiedMs", c.modifiedMs},
+                         {"fileExists", view.visible(c.name.file)}, {"fileVersion", FileVersion(view, c.name.file)}};
+            if (!c.name.message.empty()) item["message"] = c.name.message;
+            if (!c.name.made.empty()) item["made"] = c.name.made;
+            list.push_back(std::move(item));
+          }
+          SendJson(res, {{"conflicts", list}});
+        }));
+  // What a copy holds, read as its file would be: a message's first line,
+  // a show's messages in order, a schedule's text and rules.
+  s.Get(R"(/api/conflicts/([^/]+))", route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          const std::string name = req.matches[1];
+          ConflictCopy found;
+          std::string bytes;
+          {
+            std::lock_guard lock(folder_);
+            found = conflictCopy(name);
+            bytes = readCopy(found);
+          }
+          json out = {{"copy", found.copy}, {"file", found.name.file}, {"kind", found.name.kind}};
+          try {
+            if (found.name.kind == "message") {
+              auto buffer = std::make_unique<MessageBuffer>();
+              const json message = MessageToJson(*buffer, ParseMessageForEditor(bytes, found.copy, *buffer));
+              out["lines"] = message["lines"].size();
+              for (const json& line : message["lines"])
+                if (line["kind"] == "text" && !TrimBlanks(line["text"].get<std::string>()).empty()) {
+                  out["firstLine"] = line["text"];
+                  break;
+                }
+            } else if (found.name.kind == "show") {
+              ShowSettings settings;
+              ShowList list;
+              ParseQuickShow(bytes, found.copy, settings, list);
+              out["show"] = ShowToJson(settings, list);
+            } else {
+              out["schedule"] = ScheduleToJson(bytes);
+            }
+          } catch (const DiskError& e) {
+            throw Refusal{422, found.copy + " cannot be read: " + WithoutPaths(e.what())};
+          }
+          SendJson(res, out);
+        }));
+  // A message copy's still picture, made as a message's is.
+  s.Get(R"(/api/conflicts/([^/]+)/thumbnail\.png)",
+        route(Access::Read, [this](const httplib::Request& req, httplib::Response& res) {
+          ConflictCopy found;
+          std::string bytes;
+          {
+            std::lock_guard lock(folder_);
+            found = conflictCopy(req.matches[1]);
+            if (found.name.kind != "message") throw Refusal{404, found.copy + " is no copy of a message"};
+            bytes = readCopy(found);
+          }
+          sendRender(res, [&] { return renders_.still(found.copy, bytes); }, "image/png");
+        }));
+  // "Keep this one": the copy replaces its file (one rename: the file is
+  // the old one or the copy, never half of either) and is gone. A copy
+  // whose file was deleted becomes the file again. With "replaces" (the
+  // fileVersion the page showed) a file changed meanwhile is not replaced
+  // unseen; a copy its own reader refuses is not kept.
+  s.Post("/api/conflicts/keep", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+           const json body = ParseBody(req, 4096);
+           const auto copy = body.is_object() ? body.find("copy") : body.end();
+           if (copy == body.end() || !copy->is_string()) throw Refusal{400, "copy must name a conflict copy"};
+           const auto replaces = body.find("replaces");
+           if (replaces != body.end() && !replaces->is_string())
+             throw Refusal{400, "replaces must be the fileVersion the page showed"};
+           std::string file;
+           {
+             std::lock_guard lock(folder_);
+             const ConflictCopy found = conflictCopy(*copy);
+             const FolderView view(config_.folder);
+             if (view.blocks(found.name.file)) throw Refusal{409, found.name.file + " is not a file the page can replace"};
+             if (replaces != body.end() && *replaces != FileVersion(view, found.name.file))
+               throw Refusal{409, found.name.file + " changed since the page showed it; look at it again"};
+             checkKeepable(found);
+             file = view.entryFor(found.name.file).value_or(found.name.file);
+             if (std::rename((config_.folder + "/" + found.copy).c_str(), (config_.folder + "/" + file).c_str()) != 0) {
+               if (errno == ENOENT) throw Refusal{404, "there is no " + found.copy};
+               throw Refusal{500, "cannot replace " + file + ": " + std::strerror(errno)};
+             }
+           }
+           logChange(req, "kept the conflict copy " + copy->get<std::string>() + " as", file);
+           SendJson(res, {{"kept", *copy}, {"file", file}});
+         }));
+  s.Delete(R"(/api/conflicts/([^/]+))", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+             const std::string name = req.matches[1];
+             {
+               std::lock_guard lock(folder_);
+               conflictCopy(name);
+               files_.remove(name);
+             }
+             logChange(req, "deleted", name);
+             SendJson(res, {{"deleted", name}});
+           }));
+}
+
 // A conflict copy that is there; 404 for any other name.
 ConflictCopy WebApp::conflictCopy(const std::string& name) {
-  if (!ConflictOriginal(name)) throw Refusal{404, name + " is no conflict copy of a message or a show"};
+  if (!ParseConflictName(name)) throw Refusal{404, name + " is no conflict copy of a message, a show or schedule.txt"};
   for (ConflictCopy& c : ConflictCopiesIn(config_.folder))
     if (c.copy == name) return c;
   throw Refusal{404, "there is no " + name};
+}
+
+// A copy's bytes, at most what its file may hold (a message is read as the
+// page reads messages); call with the folder locked.
+std::string WebApp::readCopy(const ConflictCopy& c) {
+  const size_t most = c.name.kind == "message" ? Files::kDefaultMaxBytes
+                      : c.name.kind == "show"  ? kMaxQuickShowBytes
+                                               : kMaxScheduleBytes;
+  try {
+    return files_.read(c.copy, most);
+  } catch (const DiskError& e) {
+    throw Refusal{std::string(e.what()).find("too large") != std::string::npos ? 413 : 422,
+                  c.copy + " cannot be read: " + WithoutPaths(e.what())};
+  }
+}
+
+// A copy is kept only when the sign's own reader takes it, as an upload
+// is: a damaged or outsized copy stays a copy.
+void WebApp::checkKeepable(const ConflictCopy& c) {
+  if (c.name.kind == "message" && static_cast<uint64_t>(c.bytes) > kMaxUploadBytes)
+    throw Refusal{413, c.copy + " is not kept: a message file is at most 100 KB"};
+  const std::string bytes = readCopy(c);
+  try {
+    if (c.name.kind == "message") {
+      auto buffer = std::make_unique<MessageBuffer>();
+      ParseMessageForPlayer(bytes, c.copy, *buffer);
+    } else if (c.name.kind == "show") {
+      ShowSettings settings;
+      ShowList list;
+      ParseQuickShow(bytes, c.copy, settings, list);
+    }
+  } catch (const DiskError& e) {
+    throw Refusal{422, c.copy + " is not kept: the player refuses it: " + WithoutPaths(e.what())};
+  }
 }
 
 // The folder of a sign that is there; 404 for any other name.
@@ -718,6 +835,7 @@ void WebApp::install(httplib::Server& s) {
   sessionRoutes(s);
   messageRoutes(s);
   showRoutes(s);
+  conflictRoutes(s);
 }
 
 std::shared_ptr<WebApp> InstallWebApp(httplib::Server& server, const WebConfig& config) {

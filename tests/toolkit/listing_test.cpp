@@ -53,6 +53,7 @@ TEST_F(Listing, NeverWritesPastTheSlots) {
 TEST_F(Listing, MessageListingsHoldOnlyMessageFiles) {
   Make("GOOD.MES");
   Make("BAD$.MES");  // not a message name
+  Make("GOOD.sync-conflict-20270101-101500-ABCDEF1.MES");  // a synced folder's conflict copy
   MakeDir("DIR.MES");
   auto slots = Slots(5);
   ReadFileNames(m, "*.mes", 23, slots, 0);

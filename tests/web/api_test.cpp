@@ -498,41 +498,175 @@ TEST(WebAccess, WithAPasswordEverythingNeedsALoginAndFailuresSlowDown) {
 namespace glowtype {
 namespace {
 
+// kHello with another text of five letters.
+std::string WithText(const std::string& text) { return kHello.substr(0, 5) + text + kHello.substr(10); }
+
 // Two machines changed one file at once: Syncthing kept the loser beside
-// it. The API lists it beside its file; "keep" puts it in the file's
-// place, "delete" removes it; nothing else is taken for a copy.
+// it. The API lists it beside its file, with where and when it came from;
+// "keep" puts it in the file's place, "delete" removes it; nothing else is
+// taken for a copy, and no list of messages or shows offers one.
 TEST(WebConflicts, CopiesAreListedBesideTheirFileKeptOrDeleted) {
   SimFolder folder;
   WebServer server(folder.dir());
   WebUser user(server);
-  folder.writeFile("HELLO.MES", "the message");
-  folder.writeFile("HELLO.sync-conflict-20270101-101500-ABCDEF1.MES", "the other edit");
+  folder.writeFile("HELLO.MES", kHello);
+  const std::string other = WithText("HOWDY");
+  folder.writeFile("HELLO.sync-conflict-20270101-101500-ABCDEF1.MES", other);
   folder.writeFile("fileconf.sync-conflict-20270101-101501-ZZZZZZZ.dat", "the other show");
   folder.writeFile("notes.sync-conflict-20270101-101501-ZZZZZZZ.txt", "no file of the sign's");
   folder.writeFile("HELLO.sync-conflict-2027-ABCDEF1.MES", "not the copy's form");
+  folder.writeFile("TOOLONGNAME.sync-conflict-20270101-101500-ABCDEF1.MES", "no message's name");
   std::filesystem::create_directory(folder.path("B.sync-conflict-20270101-101500-ABCDEF1.MES"));
   const json list = json::parse(user.get("/api/conflicts")->body)["conflicts"];
   ASSERT_EQ(list.size(), 2u) << list.dump();
   EXPECT_EQ(list[0]["file"], "HELLO.MES");
   EXPECT_EQ(list[0]["copy"], "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES");
-  EXPECT_EQ(list[0]["bytes"], 14);
+  EXPECT_EQ(list[0]["kind"], "message");
+  EXPECT_EQ(list[0]["message"], "HELLO");
+  EXPECT_EQ(list[0]["made"], "2027-01-01T10:15:00");
+  EXPECT_EQ(list[0]["device"], "ABCDEF1");
+  EXPECT_EQ(list[0]["bytes"], other.size());
+  EXPECT_EQ(list[0]["fileExists"], true);
   EXPECT_EQ(list[1]["file"], "fileconf.dat");
+  EXPECT_EQ(list[1]["kind"], "show");
+  EXPECT_EQ(list[1]["fileExists"], false);
+  EXPECT_EQ(list[1]["fileVersion"], "");
+  EXPECT_EQ(json::parse(user.get("/api/messages")->body).size(), 1u);
+  EXPECT_EQ(json::parse(user.get("/api/shows")->body), json::array());
 
   WebUser stranger(server);
   EXPECT_EQ(StatusOf(stranger.post("/api/conflicts/keep", json{{"copy", list[0]["copy"]}}.dump())), 401);
   ASSERT_EQ(user.start(), 200);
-  for (const json& bad : {json{{"copy", "HELLO.MES"}}, json{{"copy", "../HELLO.sync-conflict-20270101-101500-ABCDEF1.MES"}},
-                          json{{"copy", "B.sync-conflict-20270101-101500-ABCDEF1.MES"}}})
-    EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", bad.dump())), 404) << bad;
   EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", 3}}.dump())), 400);
-  EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", list[0]["copy"]}}.dump())), 200);
-  EXPECT_EQ(folder.readFile("HELLO.MES"), "the other edit");
+  EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", list[0]["copy"]}, {"replaces", 3}}.dump())), 400);
+  EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep",
+                               json{{"copy", list[0]["copy"]}, {"replaces", list[0]["fileVersion"]}}.dump())),
+            200);
+  EXPECT_EQ(folder.readFile("HELLO.MES"), other);
   EXPECT_FALSE(folder.exists("HELLO.sync-conflict-20270101-101500-ABCDEF1.MES"));
-  EXPECT_EQ(StatusOf(user.del("/api/conflicts/HELLO.MES")), 404);
   EXPECT_EQ(StatusOf(user.del("/api/conflicts/fileconf.sync-conflict-20270101-101501-ZZZZZZZ.dat")), 200);
   EXPECT_FALSE(folder.exists("fileconf.sync-conflict-20270101-101501-ZZZZZZZ.dat"));
   EXPECT_EQ(json::parse(user.get("/api/conflicts")->body)["conflicts"], json::array());
   EXPECT_TRUE(folder.exists("notes.sync-conflict-20270101-101501-ZZZZZZZ.txt"));
+}
+
+// What a copy holds, to tell it from its file: a message's first line and
+// still picture, a show's messages in order, a schedule's text.
+TEST(WebConflicts, ACopyIsReadAsItsFileWouldBe) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  const std::string message = "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES";
+  folder.writeFile(message, WithText("HOWDY"));
+  folder.writeFile("SHOP.sync-conflict-20270102-080000-ZZZZZZZ.SHW",
+                   " 3 \r\n 2 \r\n 2 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nHELLO\r\nSALE\r\n");
+  folder.writeFile("schedule.sync-conflict-20270103-090000-ZZZZZZZ.txt", "Mon-Fri 08:00 18:00 fileconf.dat\n");
+
+  json got = json::parse(user.get("/api/conflicts/" + message)->body);
+  EXPECT_EQ(got["firstLine"], "HOWDY");
+  EXPECT_EQ(got["lines"], 1);
+  auto picture = user.get("/api/conflicts/" + message + "/thumbnail.png");
+  ASSERT_EQ(StatusOf(picture), 200) << ReasonOf(picture);
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+  EXPECT_GT(DecodeThumbnail(picture->body).width, 0);
+  got = json::parse(user.get("/api/conflicts/SHOP.sync-conflict-20270102-080000-ZZZZZZZ.SHW")->body);
+  EXPECT_EQ(got["file"], "SHOP.SHW");
+  EXPECT_EQ(got["show"]["messages"], json({"HELLO", "SALE"}));
+  EXPECT_EQ(StatusOf(user.get("/api/conflicts/SHOP.sync-conflict-20270102-080000-ZZZZZZZ.SHW/thumbnail.png")), 404);
+  got = json::parse(user.get("/api/conflicts/schedule.sync-conflict-20270103-090000-ZZZZZZZ.txt")->body);
+  EXPECT_EQ(got["file"], "schedule.txt");
+  EXPECT_EQ(got["schedule"]["rows"].size(), 1u);
+}
+
+// A copy whose message was deleted on one machine while another edited it
+// is listed all the same, and keeping it brings the message back.
+TEST(WebConflicts, ACopyOfADeletedMessageBecomesTheMessageAgain) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  folder.writeFile("sale.sync-conflict-20270101-101500-ABCDEF1.MES", kHello);
+  const json list = json::parse(user.get("/api/conflicts")->body)["conflicts"];
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["message"], "SALE");
+  EXPECT_EQ(list[0]["fileExists"], false);
+  auto kept = user.post("/api/conflicts/keep", json{{"copy", list[0]["copy"]}, {"replaces", ""}}.dump());
+  ASSERT_EQ(StatusOf(kept), 200) << ReasonOf(kept);
+  EXPECT_EQ(json::parse(kept->body)["file"], "SALE.MES");
+  EXPECT_EQ(json::parse(user.get("/api/messages")->body)[0]["name"], "SALE");
+}
+
+// Keep never loses what the user has not seen: a file changed since the
+// page showed it, a copy the player would refuse, a copy that went.
+TEST(WebConflicts, KeepRefusesWhatWouldLoseAnEditUnseen) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  const std::string copy = "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES";
+  folder.writeFile("HELLO.MES", kHello);
+  folder.writeFile(copy, WithText("HOWDY"));
+  const std::string shown = json::parse(user.get("/api/conflicts")->body)["conflicts"][0]["fileVersion"];
+  const std::string third = WithText("HIYA!");
+  folder.writeFile("HELLO.MES", third);  // a third edit arrives meanwhile
+  auto res = user.post("/api/conflicts/keep", json{{"copy", copy}, {"replaces", shown}}.dump());
+  EXPECT_EQ(StatusOf(res), 409);
+  EXPECT_NE(ReasonOf(res).find("changed since the page showed it"), std::string::npos) << ReasonOf(res);
+  EXPECT_EQ(folder.readFile("HELLO.MES"), third);
+  EXPECT_TRUE(folder.exists(copy));
+
+  // Damaged or outsized: listed, refused, left as they are.
+  const std::string damaged = "BAD.sync-conflict-20270101-101500-ABCDEF1.MES";
+  const std::string huge = "BIG.sync-conflict-20270101-101500-ABCDEF1.MES";
+  folder.writeFile(damaged, " 9 \r\nHELLO\r\n");
+  folder.writeFile(huge, kHello + std::string(2 << 20, ' '));
+  EXPECT_EQ(json::parse(user.get("/api/conflicts")->body)["conflicts"].size(), 3u);
+  for (const auto& [name, status] : {std::pair{damaged, 422}, std::pair{huge, 413}}) {
+    EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", name}}.dump())), status) << name;
+    EXPECT_EQ(StatusOf(user.get("/api/conflicts/" + name + "/thumbnail.png")), status) << name;
+    EXPECT_TRUE(folder.exists(name));
+    EXPECT_FALSE(folder.exists(name.substr(0, 3) + ".MES"));
+  }
+  EXPECT_EQ(StatusOf(user.del("/api/conflicts/" + huge)), 200);
+
+  // Gone between the page's look and the click: 404, nothing changes.
+  std::filesystem::remove(folder.path(copy));
+  for (const auto& res : {user.post("/api/conflicts/keep", json{{"copy", copy}}.dump()), user.del("/api/conflicts/" + copy),
+                          user.get("/api/conflicts/" + copy)})
+    EXPECT_EQ(StatusOf(res), 404);
+  EXPECT_EQ(folder.readFile("HELLO.MES"), third);
+}
+
+// Names that are no copy in the folder reach no file: a path, "..", a
+// name of another form, a folder or a link named like a copy.
+TEST(WebConflicts, NamesThatAreNoCopyReachNoFile) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  folder.writeFile("HELLO.MES", kHello);
+  SimFolder elsewhere;
+  elsewhere.writeFile("outside.sync-conflict-20270101-101500-ABCDEF1.MES", kHello);
+  const std::string outside = elsewhere.path("outside.sync-conflict-20270101-101500-ABCDEF1.MES");
+  std::filesystem::create_symlink(outside, folder.path("LINK.sync-conflict-20270101-101500-ABCDEF1.MES"));
+  std::filesystem::create_directory(folder.path("DIR.sync-conflict-20270101-101500-ABCDEF1.MES"));
+  for (const std::string name : {"HELLO.MES", "..", "..%2Foutside.sync-conflict-20270101-101500-ABCDEF1.MES",
+                                 "x%2F..%2F..%2FHELLO.sync-conflict-20270101-101500-ABCDEF1.MES",
+                                 "LINK.sync-conflict-20270101-101500-ABCDEF1.MES",
+                                 "DIR.sync-conflict-20270101-101500-ABCDEF1.MES"}) {
+    EXPECT_EQ(StatusOf(user.get("/api/conflicts/" + name)), 404) << name;
+    EXPECT_EQ(StatusOf(user.get("/api/conflicts/" + name + "/thumbnail.png")), 404) << name;
+    EXPECT_EQ(StatusOf(user.del("/api/conflicts/" + name)), 404) << name;
+  }
+  for (const std::string name : {"HELLO.MES", "../outside.sync-conflict-20270101-101500-ABCDEF1.MES",
+                                 "LINK.sync-conflict-20270101-101500-ABCDEF1.MES",
+                                 "DIR.sync-conflict-20270101-101500-ABCDEF1.MES"})
+    EXPECT_EQ(StatusOf(user.post("/api/conflicts/keep", json{{"copy", name}}.dump())), 404) << name;
+  EXPECT_EQ(folder.readFile("HELLO.MES"), kHello);
+  EXPECT_TRUE(std::filesystem::exists(outside));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path("LINK.sync-conflict-20270101-101500-ABCDEF1.MES")));
+  EXPECT_EQ(json::parse(user.get("/api/conflicts")->body)["conflicts"], json::array());
 }
 
 }  // namespace
