@@ -46,8 +46,10 @@ std::string DefaultSignName() {
 
 std::string IgnoreListFor(const std::string& name) {
   // Syncthing takes the first pattern that matches: the sign's own folder
-  // is kept in before every other sign's is left out.
-  return "/config.dat\n/web.key\n/.glowtype-*.tmp\n!/signs/" + name + "\n/signs\n";
+  // is kept in before every other sign's is left out. The temporary files
+  // of a save are left out in every folder (no leading slash), the sign's
+  // own signs/NAME too, where a power cut can leave one behind.
+  return "/config.dat\n/web.key\n.glowtype-*.tmp\n!/signs/" + name + "\n/signs\n";
 }
 
 std::string PrepareSignFolder(Files& shared, const std::string& name) {

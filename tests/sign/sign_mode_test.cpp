@@ -125,13 +125,13 @@ TEST(SignMode, EachSignWritesInItsOwnFolderAndMakesTheIgnoreList) {
   f.writeFile("fileconf.dat", ShowText({"A"}));
   SimResult r = f.sign("wait:2500 stop");
   EXPECT_EQ(r.status, 0) << r.stderrText;
-  EXPECT_EQ(f.readFile(".stignore"), "/config.dat\n/web.key\n/.glowtype-*.tmp\n!/signs/t1\n/signs\n");
+  EXPECT_EQ(f.readFile(".stignore"), "/config.dat\n/web.key\n.glowtype-*.tmp\n!/signs/t1\n/signs\n");
   EXPECT_TRUE(f.exists("signs/t1/screen.png"));
   // A second sign keeps the list it finds.
   SimResult other = f.run("wait:1500 stop", {"--max-seconds", "60", "--", "--sign", "--name", "back_room"});
   EXPECT_EQ(other.status, 0) << other.stderrText;
   EXPECT_TRUE(f.readFile("signs/back_room/status.txt").find("\nsign: back_room\n") != std::string::npos);
-  EXPECT_EQ(f.readFile(".stignore"), "/config.dat\n/web.key\n/.glowtype-*.tmp\n!/signs/t1\n/signs\n");
+  EXPECT_EQ(f.readFile(".stignore"), "/config.dat\n/web.key\n.glowtype-*.tmp\n!/signs/t1\n/signs\n");
   for (const char* bad : {"../x", "a/b", "", "a b", "caf\xc3\xa9", ".."}) {
     SimResult refused = f.run("stop", {"--", "--sign", std::string("--name=") + bad});
     EXPECT_EQ(refused.status, 2) << bad;
