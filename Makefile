@@ -30,6 +30,8 @@ TEST_PACKAGES := libgtest-dev libbenchmark-dev gifsicle xvfb openbox matchbox-wi
 # The web tests make certificates (openssl) and check the web page's unit
 # (systemd-analyze).
 TEST_PACKAGES += openssl systemd
+# The fleet test syncs a hub and two signs through Syncthing on the loopback.
+TEST_PACKAGES += syncthing
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core
