@@ -1048,11 +1048,15 @@ function clockText(epochSeconds) {
   return new Date(epochSeconds * 1000).toLocaleString([], { dateStyle: 'medium', timeStyle: 'medium' });
 }
 
-let shownScreenTime = null;
+// With one sign (or none) the tab is that sign's; with more, a card each.
+let shownScreenTime = null, oneSign = '';
 async function refreshStatus() {
   if ($('tab-now').hidden) return null;
   try {
     const s = await api('GET', '/api/status');
+    const signs = s.signs || [];
+    $('now-one').hidden = signs.length > 1;
+    oneSign = s.name || '';
     $('now-state').textContent = signStateWords(s);
     $('now-silent').hidden = !(s.running && s.silent);
     if (s.running && s.silent) $('now-silent').textContent = 'The sign has not been heard from for ' + minutesText(s.heardSecondsAgo) + '.';
@@ -1062,35 +1066,64 @@ async function refreshStatus() {
     $('now-figure').hidden = s.screenTimeMs === undefined;
     if (s.screenTimeMs !== undefined && s.screenTimeMs !== shownScreenTime) {
       shownScreenTime = s.screenTimeMs;
-      $('now-screen').src = '/api/screen.png?t=' + s.screenTimeMs;
+      $('now-screen').src = screenUrl(s);
       $('now-screen-time').textContent = "The sign's screen at " + clockText(s.screenTimeMs / 1000);
     }
-    $('refresh-screen').disabled = !s.running;
+    if (!$('refresh-screen').dataset.busy) $('refresh-screen').disabled = !s.running;
+    $('display-off').disabled = $('display-on').disabled = !oneSign;
     $('now-display').textContent = displayWords(s);
     $('now-clock').hidden = !s.clockWarning;
     $('now-clock').textContent = s.clockWarning ? (s.name ? s.name + ': ' : '') + s.clockWarning : '';
-    showFleet(s.signs || []);
+    showFleet(signs);
     return s;
   } catch (e) { fail(e); return null; }
 }
-setInterval(refreshStatus, 5000);
+function screenUrl(c) { return '/api/signs/' + encodeURIComponent(c.name) + '/screen.png?t=' + c.screenTimeMs; }
 
 // One card per sign of the folder, by name: its state, when it was last
-// heard from, its clock against this machine's, and its screen.
+// heard from, its clock against this machine's, its screen, and its own
+// buttons. Cards are kept and changed in place, so that a refresh under
+// way keeps its words and a picture is fetched only when it is new.
 function lastSeenWords(c) {
   if (c.heardSecondsAgo === undefined) return 'never heard from';
   return 'last seen ' + (c.heardSecondsAgo < 60 ? 'just now' : minutesText(c.heardSecondsAgo) + ' ago');
 }
+const fleetCards = new Map();
+function fleetCard(name) {
+  if (fleetCards.has(name)) return fleetCards.get(name);
+  const c = { state: el('p', {}), seen: el('p', {}), clock: el('p', { class: 'error', hidden: true }), display: el('p', {}),
+    img: el('img', { class: 'thumb', alt: 'The screen of ' + name, hidden: true }), note: el('span', { class: 'muted' }),
+    shown: null };
+  const button = (text, click) => el('button', { type: 'button', textContent: text, ariaLabel: text + ': ' + name, on: { click } });
+  c.refresh = button('Refresh the picture', () => askForPicture(name, c.refresh, c.note));
+  c.off = button('Screen off now', () => orderScreen(name, 'off', c.note));
+  c.on = button('Screen on now', () => orderScreen(name, 'on', c.note));
+  c.li = el('li', { class: 'card sign-card', dataset: { sign: name } }, el('h4', { textContent: name }), c.state, c.seen,
+    c.clock, c.display, c.img, el('p', { class: 'row-buttons' }, c.refresh, c.off, c.on, c.note));
+  fleetCards.set(name, c);
+  return c;
+}
 function showFleet(signs) {
   $('now-fleet').hidden = signs.length < 2;
   if (signs.length < 2) return;
-  $('now-signs').replaceChildren(...signs.map((c) => el('li', { class: 'card sign-card' },
-    el('h4', { textContent: c.name }),
-    el('p', { textContent: signStateWords(c) }),
-    el('p', { class: c.silent ? 'error' : 'muted', textContent: lastSeenWords(c) }),
-    c.clockWarning ? el('p', { class: 'error', textContent: c.clockWarning }) : null,
-    c.screenTimeMs === undefined ? null : el('img', { class: 'thumb', alt: 'The screen of ' + c.name,
-      src: '/api/signs/' + encodeURIComponent(c.name) + '/screen.png?t=' + c.screenTimeMs }))));
+  const names = new Set(signs.map((s) => s.name));
+  for (const name of [...fleetCards.keys()]) if (!names.has(name)) fleetCards.delete(name);
+  $('now-signs').replaceChildren(...signs.map((s) => {
+    const c = fleetCard(s.name);
+    c.state.textContent = signStateWords(s);
+    c.seen.textContent = lastSeenWords(s);
+    c.seen.className = s.silent ? 'error' : 'muted';
+    c.clock.hidden = !s.clockWarning;
+    c.clock.textContent = s.clockWarning || '';
+    c.display.textContent = displayWords(s);
+    c.img.hidden = s.screenTimeMs === undefined;
+    if (s.screenTimeMs !== undefined && s.screenTimeMs !== c.shown) {
+      c.shown = s.screenTimeMs;
+      c.img.src = screenUrl(s);
+    }
+    if (!c.refresh.dataset.busy) c.refresh.disabled = !s.running;
+    return c.li;
+  }));
 }
 
 // Conflict copies beside their files, with Keep this one and Delete.
@@ -1117,30 +1150,32 @@ async function settleConflict(c, keep) {
   } catch (e) { fail(e); }
 }
 
-// Screen off now / on now: display.txt, which the sign takes within seconds.
-for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']]) {
-  $(id).addEventListener('click', async () => {
-    try {
-      const r = await api('POST', '/api/display', { display: word });
-      $('display-note').textContent = word === 'on' ? 'The sign wakes the screen within seconds.'
-        : 'The sign puts the screen to sleep within seconds' + (r.until ? ', until ' + r.until.replace('T', ' ') : ', until Screen on now') + '.';
-    } catch (e) { fail(e); }
-  });
+// Screen off now / on now: the sign's own display.txt, which it takes
+// within seconds.
+async function orderScreen(name, word, note) {
+  try {
+    const r = await api('POST', '/api/signs/' + encodeURIComponent(name) + '/display', { display: word });
+    note.textContent = word === 'on' ? 'The sign wakes the screen within seconds.'
+      : 'The sign puts the screen to sleep within seconds' + (r.until ? ', until ' + r.until.replace('T', ' ') : ', until Screen on now') + '.';
+  } catch (e) { fail(e); }
 }
+for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']])
+  $(id).addEventListener('click', () => orderScreen(oneSign, word, $('display-note')));
 
-// Asks the sign for a new picture and shows it when the sign has written
+// Asks a sign for a new picture and shows it when the sign has written
 // it (within a second or two of a running sign seeing the request).
-$('refresh-screen').addEventListener('click', async () => {
-  const button = $('refresh-screen'), note = $('refresh-note');
-  const before = shownScreenTime;
+async function askForPicture(name, button, note) {
+  const cardOf = (s) => (s.signs || []).find((c) => c.name === name);
+  const before = cardOf(await refreshStatus() || {})?.screenTimeMs;
   button.disabled = true;
+  button.dataset.busy = '1';
   note.textContent = 'Asking the sign for its screen…';
   try {
-    await api('POST', '/api/screen/request');
+    await api('POST', '/api/signs/' + encodeURIComponent(name) + '/screen/request');
     for (let i = 0; i < 20; ++i) {
       await new Promise((r) => setTimeout(r, 750));
-      const s = await refreshStatus();
-      if (s && s.screenTimeMs !== undefined && s.screenTimeMs !== before && !s.screenRequested) {
+      const c = cardOf(await refreshStatus() || {});
+      if (c && c.screenTimeMs !== undefined && c.screenTimeMs !== before && !c.screenRequested) {
         note.textContent = 'New picture.';
         return;
       }
@@ -1150,9 +1185,11 @@ $('refresh-screen').addEventListener('click', async () => {
     note.textContent = '';
     fail(e);
   } finally {
+    delete button.dataset.busy;
     button.disabled = false;
   }
-});
+}
+$('refresh-screen').addEventListener('click', () => askForPicture(oneSign, $('refresh-screen'), $('refresh-note')));
 
 setInterval(refreshStatus, 5000);
 

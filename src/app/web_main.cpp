@@ -14,6 +14,7 @@
 #include "toolkit/strings.h"
 #include "web/auth.h"
 #include "web/body_limits.h"
+#include "web/folder_display_order.h"
 #include "web/http_server.h"
 #include "web/page_origin.h"
 #include "web/key_file.h"
@@ -199,6 +200,8 @@ int main(int argc, char** argv) {
     config.port = server.bindExclusive(config.listenHost, config.port);
     // What a save killed half-way left: as the sign does at its start.
     glowtype::Files(config.folder, "").removeLeftoverTemporaries();
+    if (const auto order = glowtype::AdoptFolderDisplayOrder(config.folder))
+      std::fprintf(stderr, "glowtype-web: %s\n", order->c_str());
   } catch (const glowtype::ListenError& error) {
     std::fprintf(stderr, "glowtype-web: %s\n", error.what.c_str());
     return 1;

@@ -1,7 +1,8 @@
 // When the display sleeps: after the screen has been black for the
 // schedule ("off") for a while, until a minute before the next rule
 // starts; never while the sign waits for files (that is a fault to see).
-// And display.txt, the page's "screen off now" / "screen on now":
+// And display.txt in the sign's own folder signs/NAME, the page's
+// "screen off now" / "screen on now" for that sign:
 //   off until 2027-01-04T08:00   (asleep until then)
 //   off                          (asleep until "on")
 //   on                           (awake now; the schedule takes over again)

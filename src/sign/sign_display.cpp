@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/disk_error.h"
+#include "sign/sign_folder.h"
 
 namespace glowtype {
 
@@ -16,26 +17,47 @@ double Since(double now, double then) {
   return elapsed < 0 ? elapsed + 86400 : elapsed;  // midnight passed
 }
 
-void RemoveOrder(Machine& m, SignDisplay& d) {
+// The sign's own folder, signs/NAME, where its display.txt is.
+Files& Own(Machine& m, const SignReport& report) { return report.folder ? *report.folder : m.files; }
+
+void RemoveOrder(Files& own, SignDisplay& d) {
   d.order.reset();
   try {
-    m.files.remove(kDisplayOrderFile);
+    own.remove(kDisplayOrderFile);
   } catch (const DiskError& error) {
     std::fprintf(stderr, "glowtype: cannot remove %s: %s\n", kDisplayOrderFile, error.what());
   }
 }
 
-void ReadOrder(Machine& m, SignDisplay& d) {
-  if (m.files.kind(kDisplayOrderFile) != EntryKind::File) {
+// The text of a display.txt in files; nullopt when there is no such file.
+std::optional<std::string> OrderText(Files& files) {
+  if (files.kind(kDisplayOrderFile) != EntryKind::File) return std::nullopt;
+  try {
+    return files.read(kDisplayOrderFile, kMaxDisplayOrderBytes);
+  } catch (const DiskError& error) {
+    return std::string("(") + error.what() + ")";
+  }
+}
+
+// A display.txt at the top of a folder many signs share would be every
+// sign's order at once: it is not obeyed, and said once for each text.
+void SayFolderOrder(Machine& m, SignDisplay& d, const SignReport& report) {
+  const auto text = report.folder ? OrderText(m.files) : std::nullopt;
+  if (text && d.folderOrderSaid != text)
+    std::fprintf(stderr,
+                 "glowtype: %s at the top of the folder is not obeyed: each sign obeys its own, %s/%s/%s "
+                 "(what the page's buttons on its card write)\n",
+                 kDisplayOrderFile, kSignsFolder, report.name.c_str(), kDisplayOrderFile);
+  d.folderOrderSaid = text;
+}
+
+void ReadOrder(Files& own, SignDisplay& d) {
+  const auto read = OrderText(own);
+  if (!read) {
     d.order.reset();
     return;
   }
-  std::string text;
-  try {
-    text = m.files.read(kDisplayOrderFile, kMaxDisplayOrderBytes);
-  } catch (const DiskError& error) {
-    text = std::string("(") + error.what() + ")";
-  }
+  const std::string& text = *read;
   d.order = ParseDisplayOrder(text);
   if (!d.order && d.orderSaid != text) {
     std::fprintf(stderr, "glowtype: %s says neither \"on\", \"off\" nor \"off until YYYY-MM-DDTHH:MM\"; ignored\n",
@@ -58,17 +80,18 @@ void SignDisplayTick(Machine& m, SignDisplay& d, SignReport& report, const Sched
   }
   if (d.lookedAt < 0 || Since(now, d.lookedAt) >= kOrderLookSeconds) {
     d.lookedAt = now;
-    ReadOrder(m, d);
+    ReadOrder(Own(m, report), d);
+    SayFolderOrder(m, d, report);
   }
   const LocalTime local = m.host.localTime();
   // A key that stops the show is a person at the sign: it wants the screen.
   const bool keyCame = state == SignState::StoppedByKey && !d.stoppedByKey;
   d.stoppedByKey = state == SignState::StoppedByKey;
   if (d.order && (keyCame || (d.order->off && !d.order->until.empty() && MinuteStamp(local) >= d.order->until))) {
-    RemoveOrder(m, d);  // over
+    RemoveOrder(Own(m, report), d);  // over
   } else if (d.order && !d.order->off) {
     // "on": awake now; the black of "off" counts again from here.
-    RemoveOrder(m, d);
+    RemoveOrder(Own(m, report), d);
     if (d.offSince >= 0) d.offSince = now;
   }
 

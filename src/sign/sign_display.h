@@ -1,5 +1,6 @@
 // The sign's hand on the display's power: about once a second it takes
-// what the schedule, the black screen, a key and display.txt say
+// what the schedule, the black screen, a key and the sign's own
+// signs/NAME/display.txt say
 // (sign/display_plan.h), switches the display when that changes, and keeps
 // status.txt's display lines true. A switch that fails is said once on
 // stderr and in status.txt; the sign goes on black whatever it does.
@@ -26,6 +27,7 @@ struct SignDisplay {
   double lookedAt = -1;         // timer() of the last look at display.txt
   std::optional<DisplayOrder> order;
   std::string orderSaid;        // the display.txt last said to be no order
+  std::optional<std::string> folderOrderSaid;  // the folder's own display.txt, last said not to be obeyed
   bool stoppedByKey = false;    // the state was "stopped by a key" at the last tick
   bool problemSaid = false;
   double untilAt = -1;          // timer() when display-until was last worked out

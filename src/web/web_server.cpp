@@ -577,27 +577,41 @@ void WebApp::showRoutes(httplib::Server& s) {
          }));
   s.Post(R"(/api/signs/([A-Za-z0-9_-]{1,64})/screen/request)",
          route(Access::Change, [request](const httplib::Request& req, httplib::Response& res) { request(req.matches[1], res); }));
-  // "Screen off now" / "Screen on now": display.txt, which the sign reads
-  // within seconds and removes once it is over. Off lasts until the next
-  // rule of schedule.txt starts, or until "on" when none will.
-  s.Post("/api/display", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
-           const json body = ParseBody(req, kMaxJsonBytes);
-           const auto word = body.is_object() ? body.find("display") : body.end();
-           if (!body.is_object() || word == body.end() || !word->is_string() || (*word != "off" && *word != "on"))
-             throw Refusal{400, "display must be \"off\" or \"on\""};
-           DisplayOrder order{*word == "off", ""};
-           {
-             std::lock_guard lock(folder_);
-             if (FolderView(config_.folder).blocks(kDisplayOrderFile))
-               throw Refusal{409, std::string(kDisplayOrderFile) + " is not a file the page can write"};
-             if (order.off && visible(kScheduleFile)) {
-               const Schedule schedule = ParseSchedule(files_.read(kScheduleFile, kMaxScheduleBytes));
-               if (const auto start = NextRuleStart(&schedule, RealLocalTime())) order.until = MinuteStamp(*start);
-             }
-             files_.write(kDisplayOrderFile, FormatDisplayOrder(order));
-           }
-           logChange(req, "wrote", kDisplayOrderFile);
-           SendJson(res, {{"display", order.off ? "off" : "on"}, {"until", order.until}});
+  // "Screen off now" / "Screen on now" for one sign: its own
+  // signs/NAME/display.txt, which it reads within seconds and removes once
+  // it is over. Off lasts until the next rule of schedule.txt starts, or
+  // until "on" when none will.
+  auto display = [this](const std::string& name, const httplib::Request& req, httplib::Response& res) {
+    const json body = ParseBody(req, kMaxJsonBytes);
+    const auto word = body.is_object() ? body.find("display") : body.end();
+    if (!body.is_object() || word == body.end() || !word->is_string() || (*word != "off" && *word != "on"))
+      throw Refusal{400, "display must be \"off\" or \"on\""};
+    DisplayOrder order{*word == "off", ""};
+    const std::string file = std::string(kSignsFolder) + "/" + name + "/" + kDisplayOrderFile;
+    {
+      std::lock_guard lock(folder_);
+      const std::string dir = signDir(name);
+      if (FolderView(dir).blocks(kDisplayOrderFile)) throw Refusal{409, file + " is not a file the page can write"};
+      if (order.off && visible(kScheduleFile)) {
+        const Schedule schedule = ParseSchedule(files_.read(kScheduleFile, kMaxScheduleBytes));
+        if (const auto start = NextRuleStart(&schedule, RealLocalTime())) order.until = MinuteStamp(*start);
+      }
+      Files(dir, "").write(kDisplayOrderFile, FormatDisplayOrder(order));
+    }
+    logChange(req, "wrote", file);
+    SendJson(res, {{"display", order.off ? "off" : "on"}, {"until", order.until}, {"sign", name}});
+  };
+  s.Post(R"(/api/signs/([A-Za-z0-9_-]{1,64})/display)",
+         route(Access::Change, [display](const httplib::Request& req, httplib::Response& res) {
+           display(req.matches[1], req, res);
+         }));
+  // Without a name: the folder's one sign. With many, an order to one of
+  // them is given by name.
+  s.Post("/api/display", route(Access::Change, [this, display](const httplib::Request& req, httplib::Response& res) {
+           const auto names = SignsIn(config_.folder);
+           if (names.size() > 1)
+             throw Refusal{409, std::to_string(names.size()) + " signs share this folder: name one (/api/signs/NAME/display)"};
+           display(names.empty() ? "" : names[0], req, res);
          }));
 }
 

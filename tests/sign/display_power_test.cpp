@@ -131,10 +131,10 @@ TEST(DisplayPower, DisplayTxtPutsItToSleepUntilItsTimeOrUntilOn) {
   f.spare.writeFile("off", "off until 2024-01-06T12:05\n");
   f.spare.writeFile("on", "on\n");
   f.spare.writeFile("forever", "off\n");
-  SimResult r = f.sign(" wait:10000 copy:" + f.spare.path("off") + "=" + f.path("display.txt") +
+  SimResult r = f.sign(" wait:10000 copy:" + f.spare.path("off") + "=" + f.path("signs/t1/display.txt") +
                            f.statusAfter(10'000, "ordered") + f.statusAfter(290'000, "over") +
-                           " copy:" + f.spare.path("forever") + "=" + f.path("display.txt") + " wait:30000" +
-                           " copy:" + f.spare.path("on") + "=" + f.path("display.txt") + f.statusAfter(10'000, "on") +
+                           " copy:" + f.spare.path("forever") + "=" + f.path("signs/t1/display.txt") + " wait:30000" +
+                           " copy:" + f.spare.path("on") + "=" + f.path("signs/t1/display.txt") + f.statusAfter(10'000, "on") +
                            " stop",
                        "12:00:00");
   EXPECT_EQ(f.display("ordered"), "asleep");
@@ -142,7 +142,7 @@ TEST(DisplayPower, DisplayTxtPutsItToSleepUntilItsTimeOrUntilOn) {
   EXPECT_TRUE(f.spare.readFile("ordered").starts_with("state: playing\n"));
   EXPECT_EQ(f.display("over"), "on");
   EXPECT_EQ(f.display("on"), "on");
-  EXPECT_FALSE(f.exists("display.txt"));
+  EXPECT_FALSE(f.exists("signs/t1/display.txt"));
   // Each word within the 5 seconds between two looks at display.txt.
   const std::string& e = r.stderrText;
   int h, m, sec;
@@ -152,6 +152,22 @@ TEST(DisplayPower, DisplayTxtPutsItToSleepUntilItsTimeOrUntilOn) {
   EXPECT_NE(e.find("glowtype-sim: display on at 12:05:0"), std::string::npos) << e;  // its time
   EXPECT_NE(e.find("glowtype-sim: display asleep at 12:05:1"), std::string::npos) << e;  // "off" at 12:05:10
   EXPECT_NE(e.find("glowtype-sim: display on at 12:05:4"), std::string::npos) << e;  // "on" at 12:05:40
+}
+
+// In a folder many signs share, a sign obeys only its own order: not
+// another sign's, nor one at the top of the folder (which it names once).
+TEST(DisplayPower, OnlyItsOwnDisplayTxtIsObeyed) {
+  PowerFolder f;
+  f.writeFile("display.txt", "off\n");
+  std::filesystem::create_directories(f.path("signs/door"));
+  f.writeFile("signs/door/display.txt", "off\n");
+  SimResult r = f.sign(f.statusAfter(30'000, "lit") + " stop", "12:00:00");
+  EXPECT_EQ(f.display("lit"), "on");
+  EXPECT_EQ(r.stderrText,
+            "glowtype: display.txt at the top of the folder is not obeyed: each sign obeys its own, "
+            "signs/t1/display.txt (what the page's buttons on its card write)\n");
+  EXPECT_EQ(f.readFile("display.txt"), "off\n");
+  EXPECT_EQ(f.readFile("signs/door/display.txt"), "off\n");
 }
 
 TEST(DisplayPower, NoneAndZeroNeverTouchTheDisplay) {

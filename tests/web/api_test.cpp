@@ -408,34 +408,64 @@ TEST(WebStatus, ACardPerSignWithItsClockAgainstThisMachines) {
   EXPECT_FALSE(signs[2].contains("clockWarning"));
 }
 
-// "Screen off now" writes display.txt for the sign: off until the next
+// "Screen off now" writes the sign's own display.txt: off until the next
 // rule starts (or until "on" without a schedule); "Screen on now" writes
 // on. A change like any other: session, token and origin.
 TEST(WebStatus, TheScreenButtonsWriteDisplayTxtForTheSign) {
   SimFolder folder;
+  std::filesystem::create_directories(folder.path("signs/t1"));
   WebServer server(folder.dir());
   WebUser stranger(server);
-  EXPECT_EQ(StatusOf(stranger.post("/api/display", R"({"display":"off"})")), 401);
+  EXPECT_EQ(StatusOf(stranger.post("/api/signs/t1/display", R"({"display":"off"})")), 401);
   WebUser user(server);
   ASSERT_EQ(user.start(), 200);
   user.originHeader = "http://evil.example";
-  EXPECT_EQ(StatusOf(user.post("/api/display", R"({"display":"off"})")), 403);
-  EXPECT_FALSE(folder.exists("display.txt"));
+  EXPECT_EQ(StatusOf(user.post("/api/signs/t1/display", R"({"display":"off"})")), 403);
+  EXPECT_FALSE(folder.exists("signs/t1/display.txt"));
   user.originHeader = "same";
   for (const char* bad : {R"({"display":"sleep"})", R"({"display":1})", R"(["off"])", "off"})
-    EXPECT_EQ(StatusOf(user.post("/api/display", bad)), 400) << bad;
-  EXPECT_FALSE(folder.exists("display.txt"));
+    EXPECT_EQ(StatusOf(user.post("/api/signs/t1/display", bad)), 400) << bad;
+  EXPECT_FALSE(folder.exists("signs/t1/display.txt"));
 
-  auto answer = user.post("/api/display", R"({"display":"off"})");
+  auto answer = user.post("/api/signs/t1/display", R"({"display":"off"})");
   ASSERT_EQ(StatusOf(answer), 200);
-  EXPECT_EQ(folder.readFile("display.txt"), "off\n");  // no schedule: until "on"
+  EXPECT_EQ(folder.readFile("signs/t1/display.txt"), "off\n");  // no schedule: until "on"
   folder.writeFile("schedule.txt", "* 00:00 00:01 fileconf.dat\n");
-  answer = user.post("/api/display", R"({"display":"off"})");
+  answer = user.post("/api/signs/t1/display", R"({"display":"off"})");
   const std::string until = json::parse(answer->body)["until"];
   EXPECT_TRUE(until.ends_with("T00:00")) << until;
-  EXPECT_EQ(ParseDisplayOrder(folder.readFile("display.txt")), (DisplayOrder{true, until}));
+  EXPECT_EQ(ParseDisplayOrder(folder.readFile("signs/t1/display.txt")), (DisplayOrder{true, until}));
+  // Without a name, the folder's one sign.
   ASSERT_EQ(StatusOf(user.post("/api/display", R"({"display":"on"})")), 200);
-  EXPECT_EQ(folder.readFile("display.txt"), "on\n");
+  EXPECT_EQ(folder.readFile("signs/t1/display.txt"), "on\n");
+  EXPECT_FALSE(folder.exists("display.txt"));
+}
+
+// In a fleet each order goes to the sign named, and only to a sign that
+// is there: never to every sign at once, never outside signs/.
+TEST(WebStatus, AnOrderForTheScreenGoesToTheSignNamedOnly) {
+  SimFolder folder;
+  SimFolder elsewhere;
+  for (const char* name : {"door", "window"}) std::filesystem::create_directories(folder.path(std::string("signs/") + name));
+  std::filesystem::create_symlink(elsewhere.dir(), folder.path("signs/linked"));
+  folder.writeFile("signs/plain", "not a sign's folder");
+  std::filesystem::create_directories(folder.path("signs/window/display.txt"));
+  WebServer server(folder.dir());
+  WebUser user(server);
+  ASSERT_EQ(user.start(), 200);
+  ASSERT_EQ(StatusOf(user.post("/api/signs/door/display", R"({"display":"off"})")), 200);
+  EXPECT_EQ(folder.readFile("signs/door/display.txt"), "off\n");
+  EXPECT_FALSE(folder.exists("display.txt"));
+  EXPECT_EQ(StatusOf(user.post("/api/signs/window/display", R"({"display":"off"})")), 409);  // a folder of that name
+  EXPECT_EQ(StatusOf(user.post("/api/display", R"({"display":"off"})")), 409);  // which of the signs?
+  for (const std::string& name : std::vector<std::string>{"nobody", "linked", "plain", "..", "..%2F..%2Fsigns%2Fdoor",
+                                                          "door%2F..%2Fdoor", "a.b", "door%00", std::string(65, 'a')}) {
+    const auto answer = user.post("/api/signs/" + name + "/display", R"({"display":"on"})");
+    EXPECT_EQ(StatusOf(answer), 404) << name;
+  }
+  EXPECT_EQ(folder.readFile("signs/door/display.txt"), "off\n");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.dir()));
+  EXPECT_FALSE(folder.exists("signs/nobody"));
 }
 
 // Without a password, reading is open on the loopback but every change

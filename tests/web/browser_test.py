@@ -548,6 +548,49 @@ def main():
         cards = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#now-signs li")]
         if not cards[0].startswith("door") or "slow: check NTP" not in cards[0] or not cards[1].startswith("t1"):
             fail("the fleet's cards: %r" % cards)
+        if driver.find_element(By.ID, "now-one").is_displayed():
+            fail("with two signs the tab still shows one sign apart from the cards")
+
+        # Each card's buttons are its sign's own: named for it, and each
+        # acts on that sign's folder alone.
+        def sign_button(label):
+            return driver.find_element(By.CSS_SELECTOR, '#now-signs button[aria-label="%s"]' % label)
+
+        def sign_file(name, file):
+            return os.path.join(folder, "signs", name, file)
+
+        click(sign_button("Screen off now: door"))
+        wait.until(lambda d: os.path.exists(sign_file("door", "display.txt")))
+        with open(sign_file("door", "display.txt")) as f:
+            order = f.read()
+        if order != "off\n":
+            fail("Screen off now on door's card wrote %r" % order)
+        if os.path.exists(sign_file("t1", "display.txt")) or os.path.exists(os.path.join(folder, "display.txt")):
+            fail("Screen off now on door's card reached another sign")
+        click(sign_button("Screen on now: t1"))
+        wait.until(lambda d: os.path.exists(sign_file("t1", "display.txt")))
+        with open(sign_file("door", "display.txt")) as f:
+            if f.read() != "off\n":
+                fail("Screen on now on t1's card changed door's order")
+        door_card = driver.find_element(By.CSS_SELECTOR, '#now-signs li[data-sign="door"]')
+        if door_card.find_elements(By.TAG_NAME, "img") and door_card.find_element(By.TAG_NAME, "img").is_displayed():
+            fail("door's card shows a picture door never took")
+        click(sign_button("Refresh the picture: door"))
+        wait.until(lambda d: os.path.exists(sign_file("door", "screen.request")))
+        if os.path.exists(sign_file("t1", "screen.request")):
+            fail("Refresh on door's card asked t1 too")
+        with open(sign_file("door", "screen.png.new"), "wb") as f:
+            f.write(picture)
+        os.replace(sign_file("door", "screen.png.new"), sign_file("door", "screen.png"))
+        os.remove(sign_file("door", "screen.request"))
+        wait.until(lambda d: "New picture" in door_card.text)
+        wait.until(lambda d: d.execute_script(
+            "const i = document.querySelector('#now-signs li[data-sign=\"door\"] img');"
+            "return !i.hidden && i.complete && i.naturalWidth === 320 && i.src.includes('/api/signs/door/');"))
+        for name in ("door", "t1"):
+            for file in ("display.txt", "screen.png"):
+                if os.path.exists(sign_file(name, file)):
+                    os.remove(sign_file(name, file))
 
         # A conflict copy shows beside its file on the Messages tab; Keep
         # this one puts it in the file's place.
