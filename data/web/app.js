@@ -110,7 +110,7 @@ function showTab(name) {
     b.tabIndex = on ? 0 : -1;
   }
   for (const s of document.querySelectorAll('.tab')) s.hidden = s.id !== 'tab-' + name;
-  if (name === 'messages') { loadMessages().catch(fail); loadConflicts(); }
+  if (name === 'messages') loadMessages().catch(fail);
   if (name === 'show') enterShow().catch(fail);
   if (name === 'schedule') loadSchedule().catch(fail);
   if (name === 'now') refreshStatus();
@@ -249,16 +249,20 @@ const thumbObserver = 'IntersectionObserver' in window ? new IntersectionObserve
   for (const e of entries) if (e.isIntersecting) { thumbObserver.unobserve(e.target); e.target.loadStill(); }
 }, { rootMargin: '200px' }) : null;
 
-function watchStill(img, m, warn) {
+// url: where the picture is, asked anew at each load; name: what it is of;
+// warn: where its warning goes (null: nowhere).
+function watchStill(img, url, name, warn) {
   img.loadStill = async () => {
     try {
-      const still = await api('GET', thumbUrl(m), undefined, 'still');
+      const still = await api('GET', url(), undefined, 'still');
       if (img.dataset.still) URL.revokeObjectURL(img.dataset.still);
       img.dataset.still = URL.createObjectURL(still.blob);
       img.src = img.dataset.still;
-      warn.textContent = WARNINGS[still.warning] || '';
-      warn.hidden = !warn.textContent;
-    } catch (e) { img.alt = m.name + ': no picture (' + e.message + ')'; }
+      if (warn) {
+        warn.textContent = WARNINGS[still.warning] || '';
+        warn.hidden = !warn.textContent;
+      }
+    } catch (e) { img.alt = name + ': no picture (' + e.message + ')'; }
   };
   if (thumbObserver) thumbObserver.observe(img); else img.loadStill();
 }
@@ -269,12 +273,14 @@ function watchStill(img, m, warn) {
 let messagesAsked = 0;
 async function loadMessages() {
   const asked = ++messagesAsked;
-  const messages = await api('GET', '/api/messages');
+  // Each message's conflict copies go under its card.
+  const [messages] = await Promise.all([api('GET', '/api/messages'), loadConflictCopies()]);
   if (asked !== messagesAsked) return;
   state.messages = messages;
   const list = $('message-list');
-  list.replaceChildren(...state.messages.map(messageCard));
-  if (!state.messages.length) list.append(el('li', { class: 'empty', textContent: 'No messages yet: upload one or write a new one.' }));
+  list.replaceChildren(...state.messages.map(messageCard), ...orphanCards(state.messages.map((m) => m.name), loadMessages));
+  if (!list.children.length) list.append(el('li', { class: 'empty', textContent: 'No messages yet: upload one or write a new one.' }));
+  renderConflictSummary();
   filterMessages();
 }
 
@@ -284,7 +290,7 @@ function filterMessages() {
   let shown = 0;
   for (const li of $('message-list').querySelectorAll('li.card')) {
     li.hidden = !!want && !li.dataset.name.includes(want);
-    if (!li.hidden) ++shown;
+    if (!li.hidden && !li.classList.contains('orphan')) ++shown;
   }
   $('filter-count').textContent = want ? shown + ' of ' + state.messages.length + ' messages' : '';
 }
@@ -302,7 +308,7 @@ try { setCompact(localStorage.getItem('glowtype-compact') === '1'); } catch (e) 
 function messageCard(m) {
   const img = el('img', { class: 'thumb', alt: m.name });
   const warn = el('p', { class: 'warning', hidden: true });
-  watchStill(img, m, warn);
+  watchStill(img, () => thumbUrl(m), m.name, warn);
   return el('li', { class: 'card', dataset: { name: m.name } },
     img,
     el('div', { class: 'card-body' },
@@ -315,7 +321,8 @@ function messageCard(m) {
         el('button', { textContent: 'Play', ariaLabel: 'Play ' + m.name, title: 'The message as it plays (animated)', on: { click: (ev) => animate(img, m, ev.target) } }),
         el('a', { class: 'button', textContent: 'Download', ariaLabel: 'Download ' + m.name, href: '/api/messages/' + encodeURIComponent(m.name) + '/raw', download: m.name + '.MES' }),
         el('button', { textContent: 'Duplicate', ariaLabel: 'Duplicate ' + m.name, on: { click: () => duplicate(m.name).catch(fail) } }),
-        el('button', { class: 'danger', textContent: 'Delete', ariaLabel: 'Delete ' + m.name, on: { click: () => removeMessage(m.name).catch(fail) } }))));
+        el('button', { class: 'danger', textContent: 'Delete', ariaLabel: 'Delete ' + m.name, on: { click: () => removeMessage(m.name).catch(fail) } })),
+      messageCopies(m.name, loadMessages)));
 }
 
 // The animated preview on demand; the button brings the still back.
@@ -771,9 +778,10 @@ $('save-message').addEventListener('click', async () => {
 async function enterShow() {
   // A load of the messages asked for meanwhile has the newer list.
   const asked = messagesAsked;
-  const [messages, shows] = await Promise.all([api('GET', '/api/messages'), api('GET', '/api/shows')]);
+  const [messages, shows] = await Promise.all([api('GET', '/api/messages'), api('GET', '/api/shows'), loadConflictCopies()]);
   if (asked === messagesAsked) state.messages = messages;
   state.shows = shows;
+  renderShowConflicts(reloadShow);
   const sel = $('show-file');
   const current = sel.value;
   sel.replaceChildren(...state.shows.map((s) => el('option', { value: s, textContent: s, selected: s === current })));
@@ -783,6 +791,16 @@ async function enterShow() {
     await loadShow('fileconf.dat');
   } else {
     renderShow();
+  }
+}
+
+// After a copy of a show is kept or deleted: the tab as the folder is now,
+// and a kept show in the form in place of the one it replaced.
+async function reloadShow(c, kept) {
+  await enterShow();
+  if (kept && state.shows.includes(c.file)) {
+    $('show-file').value = c.file;
+    await loadShow(c.file);
   }
 }
 
@@ -886,10 +904,12 @@ function takeSchedule(s) {
 }
 
 async function loadSchedule() {
-  const [s, shows, week] = await Promise.all([api('GET', '/api/schedule'), api('GET', '/api/shows'), api('GET', '/api/schedule/week')]);
+  const [s, shows, week] = await Promise.all([api('GET', '/api/schedule'), api('GET', '/api/shows'), api('GET', '/api/schedule/week'),
+    loadConflictCopies()]);
   state.shows = shows;
   takeSchedule(s);
   renderWeek(week);
+  renderScheduleConflicts(s.exists ? s.text : '', loadSchedule);
 }
 
 const DAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
@@ -1124,30 +1144,6 @@ function showFleet(signs) {
     if (!c.refresh.dataset.busy) c.refresh.disabled = !s.running;
     return c.li;
   }));
-}
-
-// Conflict copies beside their files, with Keep this one and Delete.
-async function loadConflicts() {
-  try {
-    const { conflicts } = await api('GET', '/api/conflicts');
-    $('conflicts').hidden = !conflicts.length;
-    $('conflict-list').replaceChildren(...conflicts.map((c) => el('li', {},
-      el('span', { textContent: c.copy + ' beside ' + c.file + ' ' }),
-      el('button', { type: 'button', textContent: 'Keep this one', ariaLabel: 'Keep ' + c.copy + ' as ' + c.file,
-        on: { click: () => settleConflict(c, true) } }), ' ',
-      el('button', { type: 'button', textContent: 'Delete', ariaLabel: 'Delete ' + c.copy,
-        on: { click: () => settleConflict(c, false) } }))));
-  } catch (e) { fail(e); }
-}
-async function settleConflict(c, keep) {
-  if (!confirm(keep ? 'Replace ' + c.file + ' with this copy?' : 'Delete ' + c.copy + '?')) return;
-  try {
-    if (keep) await api('POST', '/api/conflicts/keep', { copy: c.copy });
-    else await api('DELETE', '/api/conflicts/' + encodeURIComponent(c.copy));
-    notice(keep ? c.file + ' is now the kept copy' : c.copy + ' deleted');
-    await loadConflicts();
-    if (keep) await loadMessages();
-  } catch (e) { fail(e); }
 }
 
 // Screen off now / on now: the sign's own display.txt, which it takes

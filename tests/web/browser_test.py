@@ -8,7 +8,8 @@ opened first; sees the page ask before it drops unsaved lines; edits a
 schedule and sees the rest of schedule.txt kept and the week as the sign
 reads it, then removes it. Sees the Now tab tell the sign's state, its
 silence and its own screen, and Refresh bring a new picture. Makes a
-message and a show by keyboard alone; checks each tab's address, the
+message and a show by keyboard alone; keeps and deletes conflict copies
+shown beside their message, show and schedule; checks each tab's address, the
 filter and compact list, dragging lines and a show's messages, several
 uploads at once. Runs axe-core on every tab and measures the phone's tap
 targets. Takes screenshots of the page at a phone's and a desk's width. With "https", the
@@ -592,19 +593,92 @@ def main():
                 if os.path.exists(sign_file(name, file)):
                     os.remove(sign_file(name, file))
 
-        # A conflict copy shows beside its file on the Messages tab; Keep
-        # this one puts it in the file's place.
-        with open(os.path.join(folder, "HELLO.MES"), "rb") as f:
-            hello = f.read()
-        copy = "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES"
-        with open(os.path.join(folder, copy), "wb") as f:
-            f.write(hello)
-        click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="messages"]'))
-        wait.until(lambda d: copy in d.find_element(By.ID, "conflict-list").text)
-        click(driver.find_element(By.CSS_SELECTOR, "#conflict-list button"))
-        wait.until(EC.alert_is_present()).accept()
-        wait.until(lambda d: not os.path.exists(os.path.join(folder, copy)))
-        wait.until(lambda d: not d.find_element(By.ID, "conflicts").is_displayed())
+        # Conflict copies beside their files: HELLO's under HELLO's card,
+        # with its device, time, picture and first line; a copy of a message
+        # not here on a card of its own; the show's on the Show tab against
+        # the show, schedule.txt's on the Schedule tab; the count at the top
+        # of the Messages tab. Keep this one and Delete work from there.
+        def write(name, data):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+        def read(name):
+            with open(os.path.join(folder, name), "rb") as f:
+                return f.read()
+
+        # A list may be drawn again while it is read: each look is one step.
+        def copy_text(at, copy):
+            return driver.execute_script("const e = document.querySelector(arguments[0] + ' [data-copy=\"' + arguments[1] + '\"]');"
+                                         "return e ? e.innerText : '';", at, copy)
+
+        def settle(at, copy, label):
+            def clicked(d):
+                try:
+                    click(d.find_element(By.CSS_SELECTOR, '%s [data-copy="%s"] button[aria-label^="%s"]' % (at, copy, label)))
+                    return True
+                except StaleElementReferenceException:
+                    return False
+            wait.until(clicked)
+            wait.until(EC.alert_is_present()).accept()
+            wait.until(lambda d: not os.path.exists(os.path.join(folder, copy)))
+
+        hello = read("HELLO.MES")
+        copy, gone = "HELLO.sync-conflict-20270101-101500-ABCDEF1.MES", "GONE.sync-conflict-20270102-090000-ZZZZZZZ.MES"
+        show_copy, schedule_copy = ("fileconf.sync-conflict-20270103-120000-ABCDEF1.dat",
+                                    "schedule.sync-conflict-20270104-080000-ZZZZZZZ.txt")
+        howdy = HELLO.replace(b"HELLO", b"HOWDY")
+        write(copy, howdy)
+        write(gone, HELLO)
+        write(show_copy, b" 3 \r\n 2 \r\n 2 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nNEWONE\r\nHELLO\r\n")
+        write(schedule_copy, b"Sat 09:00 12:00 fileconf.dat\n")
+        tab_to("messages")
+        beside = '#message-list li.card[data-name="HELLO"]'
+        wait.until(lambda d: "First line: HOWDY" in copy_text(beside, copy))
+        if "From device ABCDEF1, January 1, 2027" not in copy_text(beside, copy):
+            fail("HELLO's copy says %r" % copy_text(beside, copy))
+        wait.until(lambda d: d.execute_script("const i = document.querySelector(arguments[0] + ' .copy img');"
+                                              "return !!i && i.complete && i.naturalWidth === 320;", beside))
+        wait.until(lambda d: "First line: HELLO" in copy_text('#message-list li.card.orphan[data-name="GONE"]', gone))
+        summary = driver.find_element(By.ID, "conflicts-summary").text
+        if summary != "4 conflict copies: see GONE, HELLO, the show fileconf.dat, the schedule.":
+            fail("the count of conflict copies says %r" % summary)
+        found = axe_violations()
+        if found:
+            fail("axe-core on the Messages tab with conflict copies: %s" % found)
+        driver.save_screenshot(os.path.join(shots, "conflicts-desktop.png"))
+        settle("#message-list", copy, "Keep this one: the copy of HELLO from device ABCDEF1")
+        if read("HELLO.MES") != howdy:
+            fail("Keep this one did not make the copy HELLO")
+        wait.until(lambda d: not d.find_elements(By.CSS_SELECTOR, '[data-copy="%s"]' % copy))
+        settle("#message-list", gone, "Keep this one: the copy of GONE")
+        if read("GONE.MES") != HELLO:
+            fail("Keep this one did not bring GONE back")
+        wait.until(lambda d: d.execute_script(
+            "const c = document.querySelector('#message-list li.card[data-name=\"GONE\"]');"
+            "return !!c && !c.classList.contains('orphan');"))
+
+        tab_to("show")
+        wait.until(lambda d: "In the copy" in copy_text("#show-conflicts", show_copy))
+        lists = driver.execute_script("return [...document.querySelectorAll('#show-conflicts ol.copy-show')]"
+                                      ".map((ol) => [...ol.children].map((li) => li.textContent));")
+        if lists != [["HELLO"], ["NEWONE (only here)", "HELLO"]]:
+            fail("the show's copy against the show shows %r" % lists)
+        found = axe_violations()
+        if found:
+            fail("axe-core on the Show tab with a conflict copy: %s" % found)
+        settle("#show-conflicts", show_copy, "Delete the copy of fileconf.dat from device ABCDEF1")
+        wait.until(lambda d: not d.find_element(By.ID, "show-conflicts").is_displayed())
+
+        tab_to("schedule")
+        wait.until(lambda d: "Sat 09:00 12:00" in copy_text("#schedule-conflicts", schedule_copy)
+                   and "(no schedule.txt)" in copy_text("#schedule-conflicts", schedule_copy))
+        settle("#schedule-conflicts", schedule_copy, "Keep this one: the copy of schedule.txt")
+        if read("schedule.txt") != b"Sat 09:00 12:00 fileconf.dat\n":
+            fail("Keep this one did not make the copy schedule.txt")
+        wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#schedule tbody tr")) == 1)
+        for name in ("GONE.MES", "schedule.txt"):
+            os.remove(os.path.join(folder, name))
+        write("HELLO.MES", hello)
 
         # Every tab by keyboard alone: a message made and saved, then a
         # show built of it. No clicks from here to the show's save.
