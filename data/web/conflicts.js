@@ -130,7 +130,7 @@ function seeCopies(name) {
 
 function showWords(s) {
   const repeat = s.repeat === 'timed' ? 'for ' + s.hours + ' h ' + s.minutes + ' min'
-    : s.repeat === 'counted' ? s.times + ' messages' : 'continuous';
+    : s.repeat === 'counted' ? s.times + (s.times === 1 ? ' message' : ' messages') : 'continuous';
   return (s.order === 'random' ? 'random order' : "in the list's order") + ', ' + repeat;
 }
 

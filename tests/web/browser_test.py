@@ -835,9 +835,12 @@ def main():
                 fail("axe-core on the %s tab at 1366x768: %s" % (tab, found))
 
         # A phone's width: every tab still fits, a long line the sign
-        # ignores too.
+        # ignores too, and conflict copies beside their files.
         with open(os.path.join(folder, "schedule.txt"), "wb") as f:
             f.write(b"Sat,Sun 10:00 16:00 fileconf.dat\nMon-Fri 08:00 18:00 " + b"X" * 120 + b".SHW\n")
+        write(copy, howdy)
+        write(show_copy, b" 3 \r\n 2 \r\n 2 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nNEWONE\r\nHELLO\r\n")
+        write(schedule_copy, b"Mon-Fri 08:00 18:00 " + b"Y" * 120 + b".SHW\n")
         driver.set_window_size(390, 844)
         for tab in ("messages", "editor", "show", "schedule", "now"):
             driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="%s"]' % tab).click()
