@@ -30,6 +30,9 @@ TEST_PACKAGES := libgtest-dev libbenchmark-dev gifsicle xvfb openbox matchbox-wi
 # The web tests make certificates (openssl) and check the web page's unit
 # (systemd-analyze).
 TEST_PACKAGES += openssl systemd
+# The browser test moves the web program's clock on (libfaketime) to see a
+# sign that has long been silent.
+TEST_PACKAGES += faketime
 # The fleet test syncs a hub and two signs through Syncthing on the loopback.
 TEST_PACKAGES += syncthing
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)

@@ -132,7 +132,9 @@ json SignNowJson(const SignNowFiles& files, std::time_t now) {
     const auto zone = fields.find("zone");
     written = zone != fields.end() ? ParseSignTimeInZone(it->second, zone->second) : ParseSignTime(it->second);
   }
-  std::optional<int64_t> heard = written ? written : files.statusArrived ? files.statusArrived : files.statusMtime;
+  // When this machine last heard from the sign, by its own clock: a sign
+  // whose clock is off looks neither older nor younger for it.
+  std::optional<int64_t> heard = files.statusArrived ? files.statusArrived : written ? written : files.statusMtime;
   if (files.statusArrived && written) {
     const int64_t offset = *written - *files.statusArrived;
     out["clockOffsetSeconds"] = offset;

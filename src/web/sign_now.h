@@ -34,12 +34,12 @@ inline constexpr int64_t kClockWarnSeconds = 30;
 // {running, state, show, message, since, updated, screen, sign, zone,
 //  heardSecondsAgo, silent, screenTimeMs, screenRequested, offReason,
 //  clockOffsetSeconds, clockWarning}: running is false when no sign has
-// written status.txt. The age is from the `updated:` time (in the sign's
-// zone when it says one, else this machine's), else from the time the file
-// arrived here, else from the file's time: a sign whose clock is off looks
-// older or younger by as much, and clockWarning says so.
-// The clock offset is `updated:` (in the sign's zone) less the arrival
-// time: negative for a sign whose clock is slow.
+// written status.txt. The age is from the time the file arrived here (by
+// this machine's clock, so a sign whose clock is off is seen as long ago
+// as it really was), else from the `updated:` time, else from the file's.
+// The clock offset is `updated:` (in the sign's zone when it says one,
+// else this machine's) less the arrival time: negative for a sign whose
+// clock is slow; clockWarning names one that is far off.
 nlohmann::json SignNowJson(const SignNowFiles& files, std::time_t now);
 
 // The signs of a folder: its folders signs/NAME (not links) whose names

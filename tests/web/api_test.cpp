@@ -402,7 +402,7 @@ TEST(WebStatus, ACardPerSignWithItsClockAgainstThisMachines) {
   EXPECT_EQ(signs[1]["state"], "off");
   EXPECT_NEAR(signs[1]["clockOffsetSeconds"].get<int64_t>(), -150, 3);
   EXPECT_TRUE(signs[1]["clockWarning"].get<std::string>().ends_with(" slow: check NTP")) << signs[1];
-  EXPECT_NEAR(signs[1]["heardSecondsAgo"].get<int64_t>(), 150, 3);  // by its own clock, hence the warning
+  EXPECT_NEAR(signs[1]["heardSecondsAgo"].get<int64_t>(), 0, 3);  // it arrived just now, whatever its clock says
   EXPECT_EQ(signs[2]["name"], "window");
   EXPECT_NEAR(signs[2]["clockOffsetSeconds"].get<int64_t>(), 0, 3);
   EXPECT_FALSE(signs[2].contains("clockWarning"));
@@ -441,8 +441,9 @@ TEST(WebStatus, TheScreenButtonsWriteDisplayTxtForTheSign) {
   EXPECT_FALSE(folder.exists("display.txt"));
 }
 
-// In a fleet each order goes to the sign named, and only to a sign that
-// is there: never to every sign at once, never outside signs/.
+// In a fleet each order (the screen's power, a new picture) goes to the
+// sign named, and only to a sign that is there: never to every sign at
+// once, never outside signs/.
 TEST(WebStatus, AnOrderForTheScreenGoesToTheSignNamedOnly) {
   SimFolder folder;
   SimFolder elsewhere;
@@ -460,12 +461,13 @@ TEST(WebStatus, AnOrderForTheScreenGoesToTheSignNamedOnly) {
   EXPECT_EQ(StatusOf(user.post("/api/display", R"({"display":"off"})")), 409);  // which of the signs?
   for (const std::string& name : std::vector<std::string>{"nobody", "linked", "plain", "..", "..%2F..%2Fsigns%2Fdoor",
                                                           "door%2F..%2Fdoor", "a.b", "door%00", std::string(65, 'a')}) {
-    const auto answer = user.post("/api/signs/" + name + "/display", R"({"display":"on"})");
-    EXPECT_EQ(StatusOf(answer), 404) << name;
+    EXPECT_EQ(StatusOf(user.post("/api/signs/" + name + "/display", R"({"display":"on"})")), 404) << name;
+    EXPECT_EQ(StatusOf(user.post("/api/signs/" + name + "/screen/request", "")), 404) << name;
   }
   EXPECT_EQ(folder.readFile("signs/door/display.txt"), "off\n");
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.dir()));
   EXPECT_FALSE(folder.exists("signs/nobody"));
+  EXPECT_FALSE(folder.exists("signs/door/screen.request"));
 }
 
 // Without a password, reading is open on the loopback but every change

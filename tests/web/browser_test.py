@@ -20,6 +20,7 @@ usage: browser_test.py GLOWTYPE_WEB SCREENSHOT_DIR [https]
 Exit status 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 import base64
+import glob
 import hashlib
 import gzip
 import json
@@ -51,6 +52,11 @@ CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 # the test needs no network.
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vendor", "axe-core", "axe.min.js.gz")
 DRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+# libfaketime (Debian's faketime) moves the web program's clock on by what a
+# file says, so that a sign's status.txt can have arrived minutes ago by
+# that clock: the arrival (the inode's change time) is what "last seen"
+# counts from, and no tool sets it back.
+FAKETIME = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
 
 # A one-line message as the program's editor writes it: HELLO, white on
 # blue, left, 100%, font 1.
@@ -137,7 +143,16 @@ def main():
         with open(password_file, "w") as f:
             f.write(PASSWORD + "\n")
         command += ["--tls-cert", cert, "--tls-key", key, "--password-file", password_file]
-    server = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    web_clock = os.path.join(work, "web-clock")
+    env = dict(os.environ)
+    if FAKETIME:
+        with open(web_clock, "w") as f:
+            f.write("+0\n")
+        # Re-read at most once a second; sessions keep the real monotonic
+        # clock, and file times are the real ones.
+        env.update(LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=web_clock, FAKETIME_CACHE_DURATION="1",
+                   FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+    server = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
     driver = None
     try:
         first = server.stderr.readline()
@@ -486,9 +501,11 @@ def main():
             fail("Remove schedule.txt left the file")
         wait.until(lambda d: not d.find_element(By.ID, "remove-schedule").is_displayed())
 
-        # The Now tab: no status.txt is no sign running; a sign silent for
-        # 7 minutes says so; the picture is the sign's own screen.png, and
-        # Refresh asks for a new one and shows it when it comes.
+        # The Now tab: no status.txt is no sign running; a sign whose clock
+        # is 7 minutes slow is heard from just now, with a warning; one not
+        # heard from for 7 minutes says so; the picture is the sign's own
+        # screen.png, and Refresh asks for a new one and shows it when it
+        # comes.
         def now_state():
             return driver.find_element(By.ID, "now-state").get_attribute("textContent")
 
@@ -507,8 +524,23 @@ def main():
         click(driver.find_element(By.CSS_SELECTOR, '#tabs button[data-tab="now"]'))
         wait.until(lambda d: "Stopped by a key: the editor is open" in now_state())
         silent = driver.find_element(By.ID, "now-silent")
-        if not silent.is_displayed() or "not been heard from for 7 minutes" not in silent.text:
-            fail("a sign silent for 7 minutes shows %r" % silent.text)
+        if silent.is_displayed() or "Last heard\njust now" not in driver.find_element(By.ID, "status").text:
+            fail("a sign whose clock is slow, heard just now, shows %r" % silent.text)
+        clock = driver.find_element(By.ID, "now-clock").text
+        if not clock.startswith("t1: clock 7 min ") or not clock.endswith(" slow: check NTP"):
+            fail("a sign whose clock is 7 minutes slow is flagged %r" % clock)
+        if FAKETIME:
+            with open(web_clock, "w") as f:
+                f.write("+7m\n")
+            try:
+                wait.until(lambda d: "not been heard from for 7 minutes" in silent.text)
+            except TimeoutException:
+                fail("a sign silent for 7 minutes shows %r" % silent.text)
+            with open(web_clock, "w") as f:
+                f.write("+0\n")
+            wait.until(lambda d: not silent.is_displayed())
+        else:
+            print("libfaketime is not installed (package faketime): a sign long silent is not shown")
         wait.until(lambda d: d.execute_script(
             "const i = document.getElementById('now-screen'); return i.complete && i.naturalWidth === 320;"))
         if "The sign's screen at" not in driver.find_element(By.ID, "now-screen-time").text:
@@ -547,7 +579,8 @@ def main():
             f.write("state: off\nshow: \nmessage: \nupdated: %s\nzone: +00:00\nsign: door\n" % slow)
         wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#now-signs li")) == 2)
         cards = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#now-signs li")]
-        if not cards[0].startswith("door") or "slow: check NTP" not in cards[0] or not cards[1].startswith("t1"):
+        if (not cards[0].startswith("door") or "last seen just now" not in cards[0] or "slow: check NTP" not in cards[0]
+                or not cards[1].startswith("t1")):
             fail("the fleet's cards: %r" % cards)
         if driver.find_element(By.ID, "now-one").is_displayed():
             fail("with two signs the tab still shows one sign apart from the cards")

@@ -27,24 +27,31 @@ TEST_F(SignNow, NoStatusFileIsNoSignRunning) {
   EXPECT_FALSE(j.contains("state"));
 }
 
-TEST_F(SignNow, TheAgeComesFromUpdatedElseFromTheFileTime) {
+// "Last seen" is by this machine's clock: since the status arrived here,
+// whatever the sign's clock wrote in it; without an arrival time, from
+// updated:, else from the file's time.
+TEST_F(SignNow, TheAgeIsSinceTheStatusArrivedHereWhateverTheSignsClock) {
   struct Case {
     const char* text;
-    std::optional<int64_t> mtime;
+    std::optional<int64_t> arrived, mtime;
     int64_t ago;
     bool silent;
   };
   const Case cases[] = {
-      {"state: playing\nupdated: 2027-01-01T22:09:30\n", kNow - 3600, 30, false},
-      {"state: playing\nupdated: 2027-01-01T22:03:00\n", kNow, 420, true},
-      {"state: playing\nupdated: 2027-01-01T22:08:00\n", kNow, 120, false},  // two minutes is not yet silent
-      {"state: playing\n", kNow - 600, 600, true},                           // a sign that writes no updated:
-      {"state: playing\nupdated: yesterday\n", kNow - 5, 5, false},           // a time that does not read
-      {"state: playing\nupdated: 2027-01-01T22:15:00\n", kNow, 0, false},     // a clock ahead is never a negative age
+      {"state: playing\nupdated: 2027-01-01T22:03:00\n", kNow - 30, kNow - 420, 30, false},  // a clock 7 min slow
+      {"state: playing\nupdated: 2027-01-01T22:30:00\n", kNow - 600, kNow, 600, true},       // a fast one, gone quiet
+      {"state: playing\nupdated: 2027-01-01T22:03:00\n", kNow - 420, kNow - 420, 420, true},
+      {"state: playing\n", kNow - 120, kNow, 120, false},  // two minutes is not yet silent
+      {"state: playing\n", kNow + 5, kNow, 0, false},      // never a negative age
+      {"state: playing\nupdated: 2027-01-01T22:09:30\n", std::nullopt, kNow - 3600, 30, false},
+      {"state: playing\nupdated: yesterday\n", std::nullopt, kNow - 5, 5, false},  // a time that does not read
+      {"state: playing\n", std::nullopt, kNow - 600, 600, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto j = SignNowJson({.status = c.text, .statusMtime = c.mtime, .screenMtimeMs = {}, .screenRequested = false, .schedule = {}}, kNow);
+    const auto j = SignNowJson({.status = c.text, .statusMtime = c.mtime, .screenMtimeMs = {}, .screenRequested = false,
+                                .schedule = {}, .statusArrived = c.arrived},
+                               kNow);
     EXPECT_EQ(j["running"], true);
     EXPECT_EQ(j["heardSecondsAgo"], c.ago);
     EXPECT_EQ(j["silent"], c.silent);
@@ -77,7 +84,7 @@ TEST_F(SignNow, AClockOffMoreThanThirtySecondsIsFlagged) {
                              *arrived + 10);
   EXPECT_EQ(j["clockOffsetSeconds"], -150);
   EXPECT_EQ(j["clockWarning"], "clock 2 min 30 s slow: check NTP");
-  EXPECT_EQ(j["heardSecondsAgo"], 160);
+  EXPECT_EQ(j["heardSecondsAgo"], 10);
   for (const char* zone : {"", "+1", "05:00", "+25:00", "+01:00x"})
     EXPECT_FALSE(ParseSignTimeInZone("2027-01-01T10:00:00", zone)) << zone;
 }
