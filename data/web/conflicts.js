@@ -7,9 +7,12 @@
 'use strict';
 
 let conflictCopies = [];  // GET /api/conflicts, as last read
+let moreConflictCopies = false;  // the list stopped at its bound
 
 async function loadConflictCopies() {
-  conflictCopies = (await api('GET', '/api/conflicts')).conflicts;
+  const got = await api('GET', '/api/conflicts');
+  conflictCopies = got.conflicts;
+  moreConflictCopies = got.more;
   return conflictCopies;
 }
 
@@ -113,7 +116,9 @@ function renderConflictSummary() {
     if (c.kind === 'schedule') return el('a', { href: '#/schedule', textContent: 'the schedule' });
     return el('a', { href: '#/messages', textContent: c.message, on: { click: (ev) => { ev.preventDefault(); seeCopies(c.message); } } });
   });
-  box.replaceChildren((conflictCopies.length === 1 ? '1 conflict copy' : conflictCopies.length + ' conflict copies') + ': see ',
+  const count = moreConflictCopies ? 'More than ' + conflictCopies.length + ' conflict copies (these first; settle them to see the rest)'
+    : conflictCopies.length === 1 ? '1 conflict copy' : conflictCopies.length + ' conflict copies';
+  box.replaceChildren(count + ': see ',
     ...links.flatMap((a, i) => (i ? [', ', a] : [a])), '.');
 }
 

@@ -75,8 +75,9 @@ std::optional<ConflictName> ParseConflictName(const std::string& name) {
   return c;
 }
 
-std::vector<ConflictCopy> ConflictCopiesIn(const std::string& folder) {
+std::vector<ConflictCopy> ConflictCopiesIn(const std::string& folder, bool* more) {
   std::vector<ConflictCopy> copies;
+  if (more) *more = false;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return copies;
   while (const dirent* entry = ::readdir(dir)) {
@@ -85,9 +86,12 @@ std::vector<ConflictCopy> ConflictCopiesIn(const std::string& folder) {
     if (!parsed) continue;
     struct stat st{};
     if (::lstat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (copies.size() == kMaxConflictCopies) {
+      if (more) *more = true;
+      break;
+    }
     copies.push_back({name, std::move(*parsed), static_cast<int64_t>(st.st_size),
                       static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
-    if (copies.size() >= kMaxConflictCopies) break;
   }
   ::closedir(dir);
   std::sort(copies.begin(), copies.end(), [](const ConflictCopy& a, const ConflictCopy& b) {

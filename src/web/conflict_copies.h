@@ -36,7 +36,8 @@ struct ConflictCopy {
 std::optional<ConflictName> ParseConflictName(const std::string& name);
 
 // The conflict copies among the folder's regular files (no links), by
-// file and then by copy.
-std::vector<ConflictCopy> ConflictCopiesIn(const std::string& folder);
+// file and then by copy: at most kMaxConflictCopies of them, with *more
+// (when given) set when the folder holds others besides.
+std::vector<ConflictCopy> ConflictCopiesIn(const std::string& folder, bool* more = nullptr);
 
 }  // namespace glowtype

@@ -622,7 +622,8 @@ void WebApp::conflictRoutes(httplib::Server& s) {
           json list = json::array();
           std::lock_guard lock(folder_);
           const FolderView view(config_.folder);
-          for (const ConflictCopy& c : ConflictCopiesIn(config_.folder)) {
+          bool more = false;
+          for (const ConflictCopy& c : ConflictCopiesIn(config_.folder, &more)) {
             json item = {{"copy", c.copy},         {"file", c.name.file},     {"kind", c.name.kind},
                          {"device", c.name.device}, {"bytes", c.bytes},       {"modifiedMs", c.modifiedMs},
                          {"fileExists", view.visible(c.name.file)}, {"fileVersion", FileVersion(view, c.name.file)}};
@@ -630,7 +631,8 @@ void WebApp::conflictRoutes(httplib::Server& s) {
             if (!c.name.made.empty()) item["made"] = c.name.made;
             list.push_back(std::move(item));
           }
-          SendJson(res, {{"conflicts", list}});
+          // The list stops at its bound; "more" says the folder holds others.
+          SendJson(res, {{"conflicts", list}, {"more", more}});
         }));
   // What a copy holds, read as its file would be: a message's first line,
   // a show's messages in order, a schedule's text and rules.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "sign/display_plan.h"
+#include "web/conflict_copies.h"
 #include "web/web_fixture.h"
 
 namespace glowtype {
@@ -668,6 +669,22 @@ TEST(WebConflicts, KeepRefusesWhatWouldLoseAnEditUnseen) {
                           user.get("/api/conflicts/" + copy)})
     EXPECT_EQ(StatusOf(res), 404);
   EXPECT_EQ(folder.readFile("HELLO.MES"), third);
+}
+
+// A folder of more copies than the list holds: the list says there are more.
+TEST(WebConflicts, AListStoppedAtItsBoundSaysThereAreMore) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  for (size_t i = 0; i <= kMaxConflictCopies; ++i)
+    folder.writeFile("M" + std::to_string(i) + ".sync-conflict-20270101-101500-ABCDEF1.MES", kHello);
+  json got = json::parse(user.get("/api/conflicts")->body);
+  EXPECT_EQ(got["conflicts"].size(), kMaxConflictCopies);
+  EXPECT_EQ(got["more"], true);
+  std::filesystem::remove(folder.path("M0.sync-conflict-20270101-101500-ABCDEF1.MES"));
+  got = json::parse(user.get("/api/conflicts")->body);
+  EXPECT_EQ(got["conflicts"].size(), kMaxConflictCopies);
+  EXPECT_EQ(got["more"], false);
 }
 
 // Names that are no copy in the folder reach no file: a path, "..", a
