@@ -29,7 +29,7 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
     // A listing of the folder as it still is answers without a look at
     // each name: one look at the folder instead of three at names.
     struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0 && SameStamp(known->second.mtime, st.st_mtim)) return lookUp(known->second, folder, name);
+    if (::stat(dir.c_str(), &st) == 0 && known->second.stampsOf(st)) return lookUp(known->second, folder, name);
   }
   for (const std::string& tried : {std::string(name), AsciiUpper(name), AsciiLower(name)})
     if (IsRegularFile(folder / tried)) return (folder / tried).string();
@@ -40,15 +40,16 @@ std::optional<std::string> FolderIndex::find(const std::string& dir, std::string
     return std::nullopt;
   }
   Listing& listing = folders_[dir];
-  if (!listing.trusted || !SameStamp(listing.mtime, st.st_mtim)) {
+  if (!listing.trusted || !listing.stampsOf(st)) {
     // The file system stamps changes with a coarse clock: a listing made
     // after that clock has passed the folder's stamp sees every change
     // that could still carry it.
     const timespec started = CoarseNow();
     ++walks_;
     listing.byUpperName.clear();
-    listing.mtime = st.st_mtim;
-    listing.trusted = StampBefore(st.st_mtim, started);
+    listing.modified = st.st_mtim;
+    listing.changed = st.st_ctim;
+    listing.trusted = StampBefore(st.st_mtim, started) && StampBefore(st.st_ctim, started);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code e2;

@@ -1,11 +1,15 @@
 // Finds a file of a folder by its name without regard to case, as DOS
 // does. A name in the case it was given, in upper case or in lower case is
 // tried first; only when those fail is the folder listed, and that listing
-// is kept until the folder changes (its modification time): while it holds,
-// it answers every name with one look at the folder. So a program that
-// asks for the same files again and again does not walk a full folder, or
-// even look at three names, every time.
+// is kept until the folder changes (its modification time, or its change
+// time, which a sync that puts the folder's old modification time back,
+// as rsync -a does, cannot set): while it holds, it answers every name
+// with one look at the folder. So a program that asks for the same files
+// again and again does not walk a full folder, or even look at three
+// names, every time.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -15,6 +19,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/file_stamps.h"
 
 namespace glowtype {
 
@@ -34,7 +40,9 @@ class FolderIndex {
 
  private:
   struct Listing {
-    timespec mtime{};
+    timespec modified{};
+    timespec changed{};
+    bool stampsOf(const struct stat& st) const { return SameStamp(modified, st.st_mtim) && SameStamp(changed, st.st_ctim); }
     // Whether the listing may be used again: not when the folder changed
     // within the clock tick of the walk, as a later change in that same
     // tick would leave its modification time as it was.

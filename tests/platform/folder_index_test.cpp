@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "platform/file_stamps.h"
 
 namespace glowtype {
 namespace {
@@ -25,10 +29,15 @@ class FolderIndexTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   void put(const std::string& name) { std::ofstream(fs::path(dir) / name) << name; }
-  // Stamps the folder a minute back, as a folder nobody has touched lately.
+  // Stamps the folder a minute back, as a folder nobody has touched lately,
+  // and waits for the clock of the file system to pass its change time
+  // (which that stamping sets to now).
   void age() {
     const timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    while (!StampBefore(st.st_ctim, CoarseNow())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::string found(std::string_view name) {
     const auto path = index.find(dir, name);
@@ -66,6 +75,21 @@ TEST_F(FolderIndexTest, AnUnchangedFolderIsWalkedOnceAndAChangedOneAgain) {
   EXPECT_EQ(found("Deco.Fff"), "Deco.fff");
   fs::remove(fs::path(dir) / "MSG7.MES");
   EXPECT_EQ(found("Msg7.Mes"), "-");
+}
+
+// rsync -a gives the folder the sender's modification time once it has
+// put its files in: the listing must not take that old time for "no
+// change", or a show copied in after the walk is never found.
+TEST_F(FolderIndexTest, AFileCopiedInByASyncThatSetsTheFoldersTimeBackIsFound) {
+  put("RED.MES");
+  age();
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.c_str(), &before), 0);
+  EXPECT_EQ(found("Fileconf.Dat"), "-");
+  put("fileconf.dat");
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+  EXPECT_EQ(found("Fileconf.Dat"), "fileconf.dat");
 }
 
 TEST_F(FolderIndexTest, AChangeInTheSameClockTickAsTheWalkIsSeen) {
