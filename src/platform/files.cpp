@@ -21,6 +21,12 @@ namespace {
 
 bool SameName(std::string_view a, std::string_view b) { return AsciiUpper(a) == AsciiUpper(b); }
 
+// A regular file found at path: readable, unreadable, or gone since.
+EntryKind RegularFileKind(const std::string& path) {
+  if (::access(path.c_str(), R_OK) == 0) return EntryKind::File;
+  return errno == ENOENT ? EntryKind::None : EntryKind::Unreadable;
+}
+
 bool InSet(const std::set<std::string>& set, std::string_view name) {
   return std::any_of(set.begin(), set.end(), [&](const std::string& s) { return SameName(s, name); });
 }
@@ -224,13 +230,19 @@ EntryKind Files::kind(std::string_view name) {
   } catch (const DiskError&) {
     return EntryKind::None;
   }
-  if (const auto path = resolve(currentDir_, name))
-    return ::access(path->c_str(), R_OK) == 0 ? EntryKind::File : EntryKind::Unreadable;
+  // A sync may rename the file into place or away between any two looks:
+  // what each look finds is taken as it is, never a file that was there
+  // for one look and gone for the next taken for a file of another kind.
+  if (const auto path = resolve(currentDir_, name)) return RegularFileKind(*path);
   for (const std::string& tried : {std::string(name), AsciiUpper(name), AsciiLower(name)}) {
     struct stat st {};
     const std::string path = currentDir_ + "/" + tried;
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
-    if (::lstat(path.c_str(), &st) == 0) return EntryKind::Other;  // a link to nothing
+    if (::stat(path.c_str(), &st) != 0) {
+      if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return EntryKind::Other;  // a link to nothing
+      continue;
+    }
+    if (S_ISREG(st.st_mode)) return RegularFileKind(path);
+    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
   }
   return EntryKind::None;
 }

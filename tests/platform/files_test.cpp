@@ -258,6 +258,28 @@ TEST_F(FilesTest, ACleanUpRacingSavesNeverTakesOneUnderWay) {
   EXPECT_EQ(names(), std::vector<std::string>{"SIGN.MES"});
 }
 
+// A sync renames files into place and away while the sign asks what is
+// there: a file is absent or a file, never unreadable because it left, or
+// "not a plain file" because it arrived, between two looks at its name.
+TEST_F(FilesTest, AFileRenamedInWhileItsKindIsAskedIsAbsentOrAFile) {
+  const fs::path cur = root / "cur";
+  put(root / "schedule.txt", "* 00:00 24:00 fileconf.dat\n");
+  std::atomic<bool> syncing = true;
+  std::thread sync([&] {
+    while (syncing) {
+      fs::rename(root / "schedule.txt", cur / "schedule.txt");
+      fs::rename(cur / "schedule.txt", root / "schedule.txt");
+    }
+  });
+  Files f = make();
+  int odd = -1;  // the first kind that is neither
+  for (int i = 0; i < 30000 && odd < 0; ++i)
+    if (const EntryKind k = f.kind("schedule.txt"); k != EntryKind::None && k != EntryKind::File) odd = static_cast<int>(k);
+  syncing = false;
+  sync.join();
+  EXPECT_EQ(odd, -1) << "Unreadable is 2, Other 4";
+}
+
 TEST_F(FilesTest, RemoveDeletesTheFileOfAnyCaseButNotAReadOnlyOne) {
   put(root / "cur" / "Gone.Mes", "x");
   put(root / "cur" / "Locked.Mes", "kept");
