@@ -35,6 +35,8 @@ TEST_PACKAGES += openssl systemd
 TEST_PACKAGES += faketime
 # The fleet test syncs a hub and two signs through Syncthing on the loopback.
 TEST_PACKAGES += syncthing
+# The fleet's rsync round is tried between local folders (rsync).
+TEST_PACKAGES += rsync
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # What the generators of data/ read (only for make data).
 DATA_PACKAGES := hershey-fonts-data console-data fonts-dejavu-core

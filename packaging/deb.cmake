@@ -28,8 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sign's display (cage with Xwayland, and the seat it needs without a
 # desktop), and the television's power over HDMI.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cage, polkitd, xwayland, cec-utils")
-# The window manager of the X session recipe, and the tools of the other
-# ways to switch the display (DDC/CI, wlroots outputs, X11 DPMS).
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "matchbox-window-manager, ddcutil, wlr-randr, x11-xserver-utils")
+# The window manager of the X session recipe, the tools of the other
+# ways to switch the display (DDC/CI, wlroots outputs, X11 DPMS), and what
+# a fleet's rsync round runs on the hub and on each sign.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "matchbox-window-manager, ddcutil, wlr-randr, x11-xserver-utils, rsync")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -75,7 +75,8 @@ TEST_F(InstallTest, EveryFileGoesToItsPlace) {
                            "share/icons/hicolor/64x64/apps/glowtype.png", "share/icons/hicolor/256x256/apps/glowtype.png",
                            "share/man/man1/glowtype.1.gz", "share/doc/glowtype/copyright", "share/doc/glowtype/changelog.gz",
                            "bin/glowtype-sign-session", "lib/systemd/user/glowtype-sign.service",
-                           "lib/systemd/user/glowtype-web.service"})
+                           "lib/systemd/user/glowtype-web.service", "bin/glowtype-rsync",
+                           "lib/systemd/user/glowtype-rsync@.service", "lib/systemd/user/glowtype-rsync@.timer"})
     EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
   const std::string unit = ReadAll(prefix() / "lib/systemd/user/glowtype-sign.service");
   EXPECT_NE(unit.find("\nExecStart=" + (prefix() / "bin/glowtype").string() + " --sign --dir %h/sign\n"),

@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = glowtype ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Recommends)" = "cage, polkitd, xwayland, cec-utils" ] || fail "Recommends: $(field Recommends)"
-[ "$(field Suggests)" = "matchbox-window-manager, ddcutil, wlr-randr, x11-xserver-utils" ] || fail "Suggests: $(field Suggests)"
+[ "$(field Suggests)" = "matchbox-window-manager, ddcutil, wlr-randr, x11-xserver-utils, rsync" ] || fail "Suggests: $(field Suggests)"
 depends=$(field Depends)
 # The libraries the programs link, found by dpkg-shlibdeps...
 for lib in libsdl2-2.0-0 libsystemd0 libpng16-16 libavcodec59 libavformat59 libgif7 libcpp-httplib0.11 libssl3 libc6; do
@@ -46,7 +46,8 @@ done
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' > "$work/files"
 for f in /usr/bin/glowtype /usr/bin/glowtype-sim /usr/bin/glowtype-export /usr/bin/glowtype-web \
          /usr/bin/glowtype-sign-session /usr/sbin/glowtype-sign-setup /usr/lib/systemd/user/glowtype-sign.service \
-         /usr/lib/systemd/user/glowtype-web.service \
+         /usr/lib/systemd/user/glowtype-web.service /usr/bin/glowtype-rsync /usr/lib/systemd/user/glowtype-rsync@.service \
+         /usr/lib/systemd/user/glowtype-rsync@.timer /usr/share/man/man1/glowtype-rsync.1.gz \
          /usr/share/glowtype/dfont.fnt /usr/share/glowtype/web/index.html /usr/share/applications/glowtype.desktop \
          /usr/share/icons/hicolor/128x128/apps/glowtype.png /usr/share/man/man1/glowtype.1.gz \
          /usr/share/doc/glowtype/copyright /usr/share/doc/glowtype/changelog.gz; do
@@ -60,6 +61,9 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-sign.se
 grep -qx 'ExecStart=/usr/bin/glowtype --sign --dir %h/sign' "$work/unit" || fail "the unit's ExecStart: $(grep ExecStart "$work/unit")"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-web.service > "$work/web-unit"
 grep -q '^ExecStart=/usr/bin/glowtype-web ' "$work/web-unit" || fail "the web unit's ExecStart: $(grep ExecStart "$work/web-unit")"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-rsync@.service > "$work/rsync-unit"
+grep -qx 'ExecStart=/usr/bin/glowtype-rsync --dir %h/sign %i:sign' "$work/rsync-unit" ||
+  fail "the rsync unit's ExecStart: $(grep ExecStart "$work/rsync-unit")"
 mkdir "$work/root" && dpkg-deb -x "$deb" "$work/root"
 file "$work/root/usr/bin/glowtype" | grep -q ', stripped' || fail "glowtype is not stripped"
 
