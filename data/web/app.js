@@ -1059,7 +1059,8 @@ function displayWords(s) {
   const by = way ? ' (' + way + ')' : '';
   const until = s['display-until'] ? ' until ' + s['display-until'].replace(/^.*T/, '') : '';
   const problem = s['display-problem'] ? ' The last switch failed: ' + s['display-problem'] + '.' : '';
-  if (s.display === 'asleep') return 'Screen asleep' + until + by + '.' + problem;
+  const ordered = (s['display-order'] || '').startsWith('off') ? ', by Screen off now' : '';
+  if (s.display === 'asleep') return 'Screen asleep' + until + by + ordered + '.' + problem;
   if (s.display === 'unknown') return 'Screen state unknown' + by + '.' + problem;
   return (s['display-method'] === 'none' ? 'Screen on (the sign does not switch it).' : 'Screen on' + by + '.') + problem;
 }

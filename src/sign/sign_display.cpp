@@ -134,6 +134,12 @@ void SignDisplayTick(Machine& m, SignDisplay& d, SignReport& report, const Sched
       }
     }
   }
+  // Why it sleeps, when an order of the page is the reason.
+  info.order.clear();
+  if (d.order && d.order->off) {
+    info.order = FormatDisplayOrder(*d.order);
+    info.order.pop_back();  // its line end
+  }
   SetSignDisplay(m, report, info);
 }
 

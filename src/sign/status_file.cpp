@@ -57,7 +57,8 @@ std::string FormatSignStatus(const SignStatus& s) {
          "\nsince: " + FormatTime(s.since) + "\nupdated: " + FormatTime(s.updated) +
          "\nscreen: " + (s.state == SignState::StoppedByKey ? PlaceName(s.screen) : "") +
          "\ndisplay: " + s.display.state + "\ndisplay-method: " + s.display.method + "\ndisplay-until: " +
-         s.display.until + "\ndisplay-problem: " + s.display.problem + "\nsign: " + s.sign +
+         s.display.until + "\ndisplay-problem: " + s.display.problem + "\ndisplay-order: " + s.display.order +
+         "\nsign: " + s.sign +
          "\nzone: " + FormatZone(s.updated.utcOffsetMinutes) + "\n";
 }
 

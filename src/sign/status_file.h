@@ -16,6 +16,9 @@
 //           nothing will wake it but a key or the page)
 //   display-problem: the last failure of the switch, in one line (empty
 //           when it worked)
+//   display-order: the order of the sign's own signs/NAME/display.txt in
+//           force ("off until YYYY-MM-DDTHH:MM" or "off": the page's
+//           Screen off now), empty when none is
 //   sign: the sign's name (its folder signs/NAME)
 //   zone: the offset of the sign's local times from UTC, +HH:MM or -HH:MM
 #pragma once
@@ -39,6 +42,7 @@ struct DisplayInfo {
   std::string method = "none";
   std::string until;
   std::string problem;
+  std::string order;  // the display.txt order in force, "" for none
   friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
 };
 
@@ -57,7 +61,8 @@ struct SignStatus {
 // The keys of status.txt, in the order FormatSignStatus writes them.
 inline constexpr const char* kSignStatusKeys[] = {"state",   "show",           "message",       "since",
                                                   "updated", "screen",         "display",       "display-method",
-                                                  "display-until", "display-problem", "sign",   "zone"};
+                                                  "display-until", "display-problem", "display-order", "sign",
+                                                  "zone"};
 
 // The same state, show, message and (when stopped) screen: the times aside.
 bool SameState(const SignStatus& a, const SignStatus& b);

@@ -64,6 +64,7 @@ struct PowerFolder : ShowFolder {
   }
   std::string display(const std::string& name) const { return ParseSignStatus(spare.readFile(name))["display"]; }
   std::string until(const std::string& name) const { return ParseSignStatus(spare.readFile(name))["display-until"]; }
+  std::string order(const std::string& name) const { return ParseSignStatus(spare.readFile(name))["display-order"]; }
   SimResult sign(const std::string& keys, const std::string& startTime, std::vector<std::string> programArgs = {}) const {
     std::vector<std::string> all = {"--max-seconds", "3600", "--start-time", startTime, "--start-day", "Sat", "--",
                                     "--sign", "--name=t1"};
@@ -83,6 +84,7 @@ TEST(DisplayPower, TheDisplaySleepsTwoMinutesIntoOffAndWakesAMinuteBeforeTheNext
   EXPECT_EQ(f.display("lit"), "on");  // 12:02:30
   EXPECT_EQ(f.display("asleep"), "asleep");  // 12:03:05
   EXPECT_EQ(f.until("asleep"), "2024-01-06T12:06");
+  EXPECT_EQ(f.order("asleep"), "");  // the schedule's doing, not the page's
   EXPECT_TRUE(f.spare.readFile("asleep").starts_with("state: off\n"));
   EXPECT_EQ(ParseSignStatus(f.spare.readFile("asleep"))["display-method"], "sim");
   EXPECT_EQ(f.display("woken"), "on");  // 12:05:05
@@ -139,6 +141,8 @@ TEST(DisplayPower, DisplayTxtPutsItToSleepUntilItsTimeOrUntilOn) {
                        "12:00:00");
   EXPECT_EQ(f.display("ordered"), "asleep");
   EXPECT_EQ(f.until("ordered"), "2024-01-06T12:05");
+  EXPECT_EQ(f.order("ordered"), "off until 2024-01-06T12:05");  // why it sleeps
+  EXPECT_EQ(f.order("over"), "");
   EXPECT_TRUE(f.spare.readFile("ordered").starts_with("state: playing\n"));
   EXPECT_EQ(f.display("over"), "on");
   EXPECT_EQ(f.display("on"), "on");
