@@ -152,6 +152,10 @@ def main():
         # clock, and file times are the real ones.
         env.update(LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=web_clock, FAKETIME_CACHE_DURATION="1",
                    FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+        # A sanitized build wants its runtime first among the preloaded
+        # libraries; libfaketime only wraps the clock calls, so the order
+        # does not matter to it.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
     server = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
     driver = None
     try:
