@@ -62,7 +62,7 @@ grep -qx 'ExecStart=/usr/bin/glowtype --sign --dir %h/sign' "$work/unit" || fail
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-web.service > "$work/web-unit"
 grep -q '^ExecStart=/usr/bin/glowtype-web ' "$work/web-unit" || fail "the web unit's ExecStart: $(grep ExecStart "$work/web-unit")"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/glowtype-rsync@.service > "$work/rsync-unit"
-grep -qx 'ExecStart=/usr/bin/glowtype-rsync --dir %h/sign %i:sign' "$work/rsync-unit" ||
+grep -qx 'ExecStart=/usr/bin/glowtype-rsync --dir %h/sign %i:' "$work/rsync-unit" ||
   fail "the rsync unit's ExecStart: $(grep ExecStart "$work/rsync-unit")"
 mkdir "$work/root" && dpkg-deb -x "$deb" "$work/root"
 file "$work/root/usr/bin/glowtype" | grep -q ', stripped' || fail "glowtype is not stripped"
