@@ -158,7 +158,10 @@ class Syncthing:
         return gui.find("apikey").text
 
     def start(self):
-        env = dict(os.environ, STNODEFAULTFOLDER="1", STNOUPGRADE="1")
+        # STMONITORED: this process is Syncthing itself, not a monitor that
+        # starts it as a child of its own, which the parent-death signal
+        # would not reach.
+        env = dict(os.environ, STNODEFAULTFOLDER="1", STNOUPGRADE="1", STMONITORED="1")
         self.process = Process(["syncthing", "serve", "--home=" + self.home, "--no-browser", "--no-restart",
                                 "--no-upgrade", "--logflags=3"],
                                os.path.join(self.home, "syncthing.log"), env=env)

@@ -145,6 +145,13 @@ def main():
             assert not os.path.exists(os.path.join(m.folder, "web.key")), "A's web.key reached " + m.name
         assert os.path.exists(os.path.join(a.folder, "web.key")), "A's web.key is gone"
 
+        # The hub's page asks sign A for a fresh picture: the request goes to
+        # A, which takes it and removes it, and the removal comes back.
+        f.web.call("POST", "/api/signs/A/screen/request")
+        request = os.path.join(hub.folder, "signs", "A", "screen.request")
+        assert os.path.exists(request), "the page wrote no screen.request"
+        wait_for("A took the hub's screen request", lambda: not os.path.exists(request), 60)
+
         # The run goes on for a minute in all, statuses rewritten at every
         # message start, before the conflict copies are counted.
         while time.monotonic() - started < 60:
