@@ -27,7 +27,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 hub=$work/hub sign=$work/sign made=$work/made
 mkdir -p "$hub" "$sign" "$made"
 
-# until SECONDS DESCRIPTION COMMAND...: waits for COMMAND to succeed.
+# until_true SECONDS DESCRIPTION COMMAND...: waits for COMMAND to succeed.
 until_true() {
   local deadline=$((SECONDS + $1)) what=$2
   shift 2
@@ -68,7 +68,7 @@ until_true 30 "the sign playing RED or BLUE, in its status on the hub" rounds_un
 status_says "sign: s1" || fail "the hub's signs/s1/status.txt is not the sign's: $(cat "$hub/signs/s1/status.txt")"
 [ "$(cat "$sign/config.dat")" = "the sign's own default format" ] || fail "the sign's config.dat was replaced"
 grep -qxF '!/signs/s1' "$sign/.stignore" || fail "the sign's .stignore was replaced: $(cat "$sign/.stignore")"
-ls -A "$sign" | grep -E '^\.glowtype-.*\.tmp$' && fail "a temporary file of the hub went to the sign"
+for f in "$sign"/.glowtype-*.tmp; do [ -e "$f" ] && fail "a temporary file of the hub went to the sign: $f"; done
 [ -e "$sign/signs/other" ] && fail "another sign's folder went to the sign"
 [ -e "$hub/signs/s1/screen.png" ] || fail "the sign's screen.png did not come back"
 mark
@@ -91,7 +91,7 @@ for f in RED.MES BLUE.MES; do
     fail "$f is not kept in the sign's .glowtype-replaced"
 done
 [ "$(cat "$sign/config.dat")" = "the sign's own default format" ] || fail "the deletion took the sign's config.dat"
-[ -e "$sign/.stignore" ] && [ -d "$sign/signs/s1" ] || fail "the deletion took the sign's .stignore or signs/s1"
+if [ ! -e "$sign/.stignore" ] || [ ! -d "$sign/signs/s1" ]; then fail "the deletion took the sign's .stignore or signs/s1"; fi
 
 # A schedule naming a new show of a new message: the message, then the
 # show, then the schedule (window.SHW comes after schedule.txt by name).
@@ -103,18 +103,18 @@ until_true 30 "the sign playing window.SHW" rounds_until "show: window.SHW"
 said=$(said_since_mark)
 [ -z "$said" ] || fail "the sign went without a message or a show during a round: $said"
 
-# The page's order for a picture: moved to the sign, answered, and the
-# fresh picture back on the hub.
-cp "$hub/signs/s1/screen.png" "$work/old.png"
+# The page's orders, a picture and "Screen off now": moved to the sign (not
+# left on the hub to be sent again at every round) and obeyed there.
 touch -d '-1 hour' "$hub/signs/s1/screen.png"
 before=$(stat -c %Y "$hub/signs/s1/screen.png")
 : > "$hub/signs/s1/screen.request"
+echo off > "$hub/signs/s1/display.txt"
 round
-[ -e "$hub/signs/s1/screen.request" ] && fail "the order screen.request stayed on the hub"
+for f in screen.request display.txt; do [ -e "$hub/signs/s1/$f" ] && fail "the order $f stayed on the hub"; done
 until_true 30 "the sign's answer to screen.request" test ! -e "$sign/signs/s1/screen.request"
-round
+until_true 30 "the sign asleep by the order" rounds_until "display: asleep"
 [ "$(stat -c %Y "$hub/signs/s1/screen.png")" -gt "$before" ] || fail "no fresh screen.png came back"
-[ -e "$hub/signs/s1/screen.request" ] && fail "the order came back to the hub"
+for f in screen.request display.txt; do [ -e "$hub/signs/s1/$f" ] && fail "the order $f came back to the hub"; done
 
 # A hub folder without a show sends nothing: a wrong --dir cannot empty a sign.
 mkdir "$work/empty"
