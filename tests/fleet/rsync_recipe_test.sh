@@ -122,6 +122,11 @@ if bash "$recipe" --dir "$work/empty" --name s1 "$sign" 2> "$work/refusal"; then
 grep -q "holds no fileconf.dat or schedule.txt" "$work/refusal" || fail "the refusal: $(cat "$work/refusal")"
 [ -e "$sign/noon.MES" ] || fail "the sign lost its messages to an empty hub"
 
+# A name the sign does not have: said so, and no card of a sign that is not.
+if bash "$recipe" --dir "$hub" --name window "$sign" 2> "$work/refusal"; then fail "a sign of another name answered"; fi
+grep -q "does the sign run glowtype --sign --name window?" "$work/refusal" || fail "the wrong name: $(cat "$work/refusal")"
+[ -e "$hub/signs/window" ] && fail "a folder was made on the hub for a sign that is not there"
+
 kill -0 "$sign_pid" 2> /dev/null || fail "the sign ended: $(cat "$work/sign.err")"
 [ "$failures" = 0 ] || exit 1
 echo "ok: the rsync recipe kept the sign playing through every change"
