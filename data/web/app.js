@@ -1040,7 +1040,8 @@ function minutesText(seconds) {
 
 // The sign's state as a sentence, from what status.txt says.
 function signStateWords(s) {
-  if (!s.running) return 'The sign is not running: no sign has written status.txt in this folder.';
+  if (!s.running) return s.name ? 'The sign ' + s.name + ' is not running: it has not written signs/' + s.name + '/status.txt.'
+    : 'The sign is not running: no sign has written status.txt in this folder.';
   switch (s.state) {
     case 'playing': return 'Playing ' + (s.message || 'a message') + (s.show ? ' (' + s.show + ')' : '') + '.';
     case 'off': return 'Off: ' + (s.offReason || 'the schedule says so') + '.';

@@ -584,7 +584,7 @@ def main():
         wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#now-signs li")) == 2)
         cards = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#now-signs li")]
         if (not cards[0].startswith("door") or "last seen just now" not in cards[0] or "slow: check NTP" not in cards[0]
-                or not cards[1].startswith("t1")):
+                or not cards[1].startswith("t1") or "t1 is not running" not in cards[1]):
             fail("the fleet's cards: %r" % cards)
         if driver.find_element(By.ID, "now-one").is_displayed():
             fail("with two signs the tab still shows one sign apart from the cards")
