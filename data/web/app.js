@@ -1096,6 +1096,9 @@ async function refreshStatus() {
     $('now-display').textContent = displayWords(s);
     $('now-clock').hidden = !s.clockWarning;
     $('now-clock').textContent = s.clockWarning ? (s.name ? s.name + ': ' : '') + s.clockWarning : '';
+    $('folder-order').hidden = s.folderDisplayOrder === undefined;
+    $('folder-order-words').textContent = s.folderDisplayOrder === undefined ? '' : 'display.txt at the top of the folder says "' +
+      s.folderDisplayOrder + '", but no sign obeys it there: each sign has its own Screen off now and Screen on now.';
     showFleet(signs);
     return s;
   } catch (e) { fail(e); return null; }
@@ -1157,6 +1160,13 @@ async function orderScreen(name, word, note) {
       : 'The sign puts the screen to sleep within seconds' + (r.until ? ', until ' + r.until.replace('T', ' ') : ', until Screen on now') + '.';
   } catch (e) { fail(e); }
 }
+$('folder-order-remove').addEventListener('click', async () => {
+  try {
+    await api('DELETE', '/api/display');
+    notice('display.txt removed from the top of the folder');
+    await refreshStatus();
+  } catch (e) { fail(e); }
+});
 for (const [id, word] of [['display-off', 'off'], ['display-on', 'on']])
   $(id).addEventListener('click', () => orderScreen(oneSign, word, $('display-note')));
 

@@ -545,6 +545,15 @@ void WebApp::showRoutes(httplib::Server& s) {
           json cards = signCards();
           json now = cards.empty() ? SignNowJson({}, std::time(nullptr)) : cards[0];
           now["signs"] = std::move(cards);
+          // An order at the top of the folder, from before each sign had
+          // its own: obeyed by no sign, so the page says so.
+          {
+            std::lock_guard lock(folder_);
+            if (visible(kDisplayOrderFile)) {
+              const std::string text = files_.read(kDisplayOrderFile, kMaxDisplayOrderBytes);
+              now["folderDisplayOrder"] = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
+            }
+          }
           SendJson(res, now);
         }));
   // A sign's own picture of its screen, as it last wrote it.
@@ -601,6 +610,16 @@ void WebApp::showRoutes(httplib::Server& s) {
     logChange(req, "wrote", file);
     SendJson(res, {{"display", order.off ? "off" : "on"}, {"until", order.until}, {"sign", name}});
   };
+  // The old order at the top of the folder, which no sign obeys, removed.
+  s.Delete("/api/display", route(Access::Change, [this](const httplib::Request& req, httplib::Response& res) {
+             {
+               std::lock_guard lock(folder_);
+               if (!visible(kDisplayOrderFile)) throw Refusal{404, std::string("there is no ") + kDisplayOrderFile};
+               files_.remove(kDisplayOrderFile);
+             }
+             logChange(req, "deleted", kDisplayOrderFile);
+             SendJson(res, {{"deleted", kDisplayOrderFile}});
+           }));
   s.Post(R"(/api/signs/([A-Za-z0-9_-]{1,64})/display)",
          route(Access::Change, [display](const httplib::Request& req, httplib::Response& res) {
            display(req.matches[1], req, res);

@@ -469,6 +469,15 @@ TEST(WebStatus, AnOrderForTheScreenGoesToTheSignNamedOnly) {
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.dir()));
   EXPECT_FALSE(folder.exists("signs/nobody"));
   EXPECT_FALSE(folder.exists("signs/door/screen.request"));
+
+  // An order left at the top of the folder is shown as obeyed by no sign,
+  // and can be removed.
+  EXPECT_FALSE(json::parse(user.get("/api/status")->body).contains("folderDisplayOrder"));
+  folder.writeFile("display.txt", "off until 2027-01-04T08:00\r\n");
+  EXPECT_EQ(json::parse(user.get("/api/status")->body)["folderDisplayOrder"], "off until 2027-01-04T08:00");
+  EXPECT_EQ(StatusOf(user.del("/api/display")), 200);
+  EXPECT_FALSE(folder.exists("display.txt"));
+  EXPECT_EQ(StatusOf(user.del("/api/display")), 404);
 }
 
 // Without a password, reading is open on the loopback but every change

@@ -625,6 +625,16 @@ def main():
         wait.until(lambda d: d.execute_script(
             "const i = document.querySelector('#now-signs li[data-sign=\"door\"] img');"
             "return !i.hidden && i.complete && i.naturalWidth === 320 && i.src.includes('/api/signs/door/');"))
+        # An order left at the top of the folder by an older version is
+        # said to be obeyed by no sign, and can be removed.
+        with open(os.path.join(folder, "display.txt"), "w") as f:
+            f.write("off\n")
+        wait.until(lambda d: d.find_element(By.ID, "folder-order").is_displayed())
+        if "no sign obeys it" not in driver.find_element(By.ID, "folder-order").text:
+            fail("the old display.txt is shown as %r" % driver.find_element(By.ID, "folder-order").text)
+        click(driver.find_element(By.ID, "folder-order-remove"))
+        wait.until(lambda d: not os.path.exists(os.path.join(folder, "display.txt")))
+        wait.until(lambda d: not d.find_element(By.ID, "folder-order").is_displayed())
         for name in ("door", "t1"):
             for file in ("display.txt", "screen.png"):
                 if os.path.exists(sign_file(name, file)):
