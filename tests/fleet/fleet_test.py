@@ -4,8 +4,10 @@ of its own, set up as the README's recipe says.
 
 What a shop would see or lose: a show and messages saved on the hub play on
 both signs; each sign's status reaches the hub's signs/NAME/; a show that
-arrives before its message never blacks a sign; config.dat, web.key and a
-sign's temporary files stay on their machine; no conflict copy appears.
+arrives before its message never blacks a sign; the page's orders for one
+sign (a new picture, the screen off and on) reach that sign alone;
+config.dat, web.key and a sign's temporary files stay on their machine; no
+conflict copy appears.
 
 Usage: fleet_test.py GLOWTYPE GLOWTYPE_WEB WORK_DIR. Exits 77 (skipped) without syncthing.
 """
@@ -151,6 +153,17 @@ def main():
         request = os.path.join(hub.folder, "signs", "A", "screen.request")
         assert os.path.exists(request), "the page wrote no screen.request"
         wait_for("A took the hub's screen request", lambda: not os.path.exists(request), 60)
+
+        # Screen off now on A's card: the order reaches A alone, and A's
+        # status, back on the hub, names it; Screen on now ends it there.
+        a_at_hub = os.path.join(hub.folder, "signs", "A", "status.txt")
+        f.web.call("POST", "/api/signs/A/display", {"display": "off"})
+        wait_for("A's status at the hub names the page's order",
+                 lambda: fleet.read_status(a_at_hub).get("display-order") == "off", 60)
+        f.web.call("POST", "/api/signs/A/display", {"display": "on"})
+        wait_for("A took Screen on now", lambda: fleet.read_status(a_at_hub).get("display-order") == "" and
+                 not os.path.exists(os.path.join(hub.folder, "signs", "A", "display.txt")), 60)
+        assert b.status().get("display-order") == "", "B took A's order: %s" % b.status()
 
         # The run goes on for a minute in all, statuses rewritten at every
         # message start, before the conflict copies are counted.
