@@ -88,6 +88,13 @@ def hub_traffic(hub):
     return total["inBytesTotal"], total["outBytesTotal"]
 
 
+def cpu_seconds(process):
+    """The processor time a process has used so far (user + system), from /proc."""
+    with open("/proc/%d/stat" % process.popen.pid) as fh:
+        fields = fh.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def percentile(values, p):
     values = sorted(values)
     if not values:
@@ -144,6 +151,7 @@ def main():
         look_for_conflicts()
         before = set(conflicts)
         traffic_before = hub_traffic(f.hub)
+        cpu_before = [cpu_seconds(m.syncthing.process) for m in f.machines()]
         start = time.monotonic()
         gap = args.minutes * 60 / args.changes
         saved = {}
@@ -162,6 +170,7 @@ def main():
             time.sleep(0.5)
         end = time.monotonic()
         traffic = [b - a for a, b in zip(traffic_before, hub_traffic(f.hub))]
+        cpu = [cpu_seconds(m.syncthing.process) - c for m, c in zip(f.machines(), cpu_before)]
         look_for_conflicts()
         conflicts -= before
         files.stop.set()
@@ -190,6 +199,8 @@ def main():
     minutes = (end - start) / 60
     line += "; the hub sent %.0f KB and took %.0f KB a minute a sign" % (
         traffic[1] / 1024 / minutes / args.signs, traffic[0] / 1024 / minutes / args.signs)
+    line += "; Syncthing's processor: the hub %.1f %%, a sign %.1f %%" % (
+        100 * cpu[0] / (end - start), 100 * sum(cpu[1:]) / len(cpu[1:]) / (end - start))
     if file_times:
         line += "; by status.txt p50 %.1f s, max %.1f s" % (percentile(file_times, 50), max(file_times))
     print(line)

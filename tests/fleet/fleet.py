@@ -20,7 +20,6 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import time
 import urllib.error
@@ -36,13 +35,6 @@ _PR_SET_PDEATHSIG = 1
 
 def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def free_port():
-    """A port of the loopback that is free now (the kernel's choice)."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def wait_for(what, check, seconds, step=0.1):
@@ -81,11 +73,13 @@ def read_status(path):
 
 
 def conflict_copies(folder):
-    """Every Syncthing conflict copy under folder (relative paths)."""
+    """Every Syncthing conflict copy under folder (relative paths), not counting
+    Syncthing's own temporary files of one on its way."""
     found = []
     for top, dirs, files in os.walk(folder):
         dirs[:] = [d for d in dirs if d != ".stfolder"]
-        found += [os.path.relpath(os.path.join(top, f), folder) for f in files if CONFLICT.search(f)]
+        found += [os.path.relpath(os.path.join(top, f), folder) for f in files
+                  if CONFLICT.search(f) and not f.startswith(".syncthing.")]
     return found
 
 
@@ -135,21 +129,22 @@ class Syncthing:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.device_id = subprocess.run(["syncthing", "--device-id", "--home=" + self.home], check=True,
                                         capture_output=True, text=True).stdout.strip()
-        self.gui_port, self.listen_port = free_port(), free_port()
-        self.address = "tcp://127.0.0.1:%d" % self.listen_port
         self.api_key = self._shop_network_config()
         self.process = None
+        self.gui_port = None  # the kernel's choice, known once started
+        self.address = None
 
     def _shop_network_config(self):
-        """config.xml as the README's recipe sets it: no discovery, no relays, fixed addresses."""
+        """config.xml as the README's recipe sets it: no discovery, no relays, fixed addresses
+        (here the GUI and the listener on the loopback, at ports the kernel picks)."""
         path = os.path.join(self.home, "config.xml")
         tree = ET.parse(path)
         root = tree.getroot()
         root.find("device").set("name", self.name)
         gui = root.find("gui")
-        gui.find("address").text = "127.0.0.1:%d" % self.gui_port
+        gui.find("address").text = "127.0.0.1:0"
         options = root.find("options")
-        for tag, value in [("listenAddress", self.address), ("globalAnnounceEnabled", "false"),
+        for tag, value in [("listenAddress", "tcp://127.0.0.1:0"), ("globalAnnounceEnabled", "false"),
                            ("localAnnounceEnabled", "false"), ("relaysEnabled", "false"),
                            ("natEnabled", "false"), ("startBrowser", "false"), ("urAccepted", "-1"),
                            ("crashReportingEnabled", "false"), ("autoUpgradeIntervalH", "0")]:
@@ -175,14 +170,22 @@ class Syncthing:
         return json.loads(text) if text.strip() else None
 
     def wait_up(self, seconds=60):
-        def up():
+        """Waits for the GUI's port (said in the log), then for the listener's address."""
+        def gui_port():
             if not self.process.running():
                 raise AssertionError("syncthing of %s ended:\n%s" % (self.name, self.process.tail()))
+            said = re.search(r"GUI and API listening on 127\.0\.0\.1:(\d+)", self.process.tail(200))
+            return said and int(said.group(1))
+        self.gui_port = wait_for("syncthing of %s says its GUI's port" % self.name, gui_port, seconds, 0.2)
+
+        def listening():
             try:
-                return self.rest("GET", "/rest/system/ping") == {"ping": "pong"}
+                services = self.rest("GET", "/rest/system/status")["connectionServiceStatus"]
             except (OSError, urllib.error.URLError):
-                return False
-        wait_for("syncthing of %s answers" % self.name, up, seconds, 0.2)
+                return None
+            return next((a for s in services.values() for a in (s.get("lanAddresses") or [])
+                         if a.startswith("tcp://127.0.0.1:") and not a.endswith(":0")), None)
+        self.address = wait_for("syncthing of %s listens" % self.name, listening, seconds, 0.2)
 
     def add_device(self, other):
         self.rest("POST", "/rest/config/devices",
