@@ -113,6 +113,7 @@ void RefreshSchedule(Machine& m, SignSession& s) {
   }
   std::string text = std::move(*read);
   if (s.scheduleText == text) return;
+  s.scheduleChangedAt = Timer(m);
   s.scheduleText = text;
   s.schedule = ParseSchedule(text);
   // A file of nothing but bad lines says a few of them, not thousands.
@@ -175,6 +176,14 @@ ShowFile RefreshShow(Machine& m, SignSession& s, const std::string& wanted) {
     return ShowFile::Unplayable;
   }
   if (!read) {
+    // One named by a schedule that has just come may still be on its way;
+    // one the clock reaches, or still missing a minute on, is a fault to see.
+    if (!playing && !s.showFile.empty() && s.scheduleChangedAt >= 0 &&
+        SecondsSince(m, s.scheduleChangedAt) < kPendingSeconds) {
+      if (s.pendingSince < 0) s.pendingSince = Timer(m);
+      Report(s, topic, wanted + " is not here yet; the show in force goes on");
+      return ShowFile::Same;
+    }
     Report(s, topic, wanted + " is missing; waiting for it");
     s.showFile.clear();
     return ShowFile::Unplayable;

@@ -50,6 +50,10 @@ struct SignSession {
   // none. The show in force plays on meanwhile, and the files are looked
   // at every second or so until one of them reads.
   double pendingSince = -1;
+  // timer() when schedule.txt last changed or came; -1 before it was read.
+  // A synced folder may bring a schedule before the show it names: for a
+  // minute after a change, such a show leaves the one in force playing.
+  double scheduleChangedAt = -1;
   SignReport report;                            // status.txt and screen.png
   SignDisplay display;                          // the display's power
 };

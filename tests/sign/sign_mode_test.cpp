@@ -107,6 +107,41 @@ TEST(SignMode, AShowWhoseMessagesHaveNotArrivedLeavesTheOldOneGoingOn) {
             std::string::npos) << r.stderrText;
 }
 
+// A synced folder may also bring schedule.txt before the show it names:
+// the show in force goes on until that show is here, for a minute at
+// most; a show still missing then is a fault to see, and the screen is
+// black.
+TEST(SignMode, AScheduleAheadOfItsShowLeavesTheOldOneGoingOnForAMinute) {
+  SignFolder f;
+  f.writeFile("fileconf.dat", ShowText({"A", "B"}));
+  f.writeFile("schedule.txt", "* 00:00 24:00 fileconf.dat\n");
+  f.spare_.writeFile("new-schedule", "* 00:00 24:00 NEW.SHW\n");
+  f.spare_.writeFile("NEW.SHW", ShowText({"C"}));
+  std::string keys = "wait:500 copy:" + f.capture("new-schedule") + "=" + f.path("schedule.txt");
+  for (int i = 0; i < 12; ++i) keys += " wait:500 raw:" + f.capture("ahead" + std::to_string(i));
+  keys += " copy:" + f.capture("NEW.SHW") + "=" + f.path("NEW.SHW") + " wait:4000 raw:" + f.capture("new") + " stop";
+  SimResult r = f.sign(keys, {"--start-time", "10:15:00"});
+  for (int i = 0; i < 12; ++i) EXPECT_NE(f.bandColour("ahead" + std::to_string(i)), 0) << "black at " << i;
+  EXPECT_EQ(f.bandColour("new"), 3) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("NEW.SHW is not here yet; the show in force goes on"), std::string::npos)
+      << r.stderrText;
+
+  // A show named and never brought.
+  SignFolder g;
+  g.writeFile("fileconf.dat", ShowText({"A", "B"}));
+  g.writeFile("schedule.txt", "* 00:00 24:00 fileconf.dat\n");
+  g.spare_.writeFile("new-schedule", "* 00:00 24:00 NEW.SHW\n");
+  SimResult missing = g.sign("wait:500 copy:" + g.capture("new-schedule") + "=" + g.path("schedule.txt") +
+                                 " wait:30000 raw:" + g.capture("half-minute") + " wait:40000 raw:" +
+                                 g.capture("over") + " copy:" + g.path("signs/t1/status.txt") + "=" +
+                                 g.capture("status") + " stop",
+                             {"--start-time", "10:15:00"});
+  EXPECT_NE(g.bandColour("half-minute"), 0) << missing.stderrText;
+  EXPECT_EQ(g.bandColour("over"), 0) << missing.stderrText;
+  EXPECT_TRUE(g.captured("status").starts_with("state: waiting for files\nshow: NEW.SHW\n")) << g.captured("status");
+  EXPECT_NE(missing.stderrText.find("NEW.SHW is missing; waiting for it"), std::string::npos) << missing.stderrText;
+}
+
 // A sign starting with nothing but the show looks again every second
 // while the show waits for its messages, not every ten.
 TEST(SignMode, AShowWaitingForItsMessagesIsLookedForEverySecond) {
