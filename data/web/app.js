@@ -1042,6 +1042,7 @@ function minutesText(seconds) {
 function signStateWords(s) {
   if (!s.running) return s.name ? 'The sign ' + s.name + ' is not running: it has not written signs/' + s.name + '/status.txt.'
     : 'The sign is not running: no sign has written status.txt in this folder.';
+  if (s.statusProblem) return 'The sign\'s status.txt does not read (' + s.statusProblem + ').';
   switch (s.state) {
     case 'playing': return 'Playing ' + (s.message || 'a message') + (s.show ? ' (' + s.show + ')' : '') + '.';
     case 'off': return 'Off: ' + (s.offReason || 'the schedule says so') + '.';

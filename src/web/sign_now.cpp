@@ -121,10 +121,12 @@ std::string ClockWarning(int64_t offset) {
 }
 
 json SignNowJson(const SignNowFiles& files, std::time_t now) {
-  json out = {{"running", files.status.has_value()}, {"screenRequested", files.screenRequested}};
+  const bool unread = !files.statusProblem.empty();
+  json out = {{"running", files.status.has_value() || unread}, {"screenRequested", files.screenRequested}};
   if (files.screenMtimeMs) out["screenTimeMs"] = *files.screenMtimeMs;
-  if (!files.status) return out;
-  const auto fields = ParseSignStatus(*files.status);
+  if (unread) out["statusProblem"] = files.statusProblem;
+  if (!files.status && !unread) return out;
+  const auto fields = unread ? ParseSignStatus("") : ParseSignStatus(*files.status);
   for (const auto& [key, value] : fields) out[key] = value;
   if (!out.contains("state") || out["state"] == "") out["state"] = "unknown";
   std::optional<int64_t> written;

@@ -26,6 +26,9 @@ struct SignNowFiles {
   // change time: a copy by Syncthing or rsync keeps the sign's own
   // modification time, but the rename that puts it in place is dated here).
   std::optional<int64_t> statusArrived;
+  // Why status.txt is there but does not read (too large, unreadable);
+  // empty when it reads. One sign's bad file costs only its own card.
+  std::string statusProblem;
 };
 
 // A sign whose clock is further than this from this machine's is flagged.
@@ -33,8 +36,8 @@ inline constexpr int64_t kClockWarnSeconds = 30;
 
 // {running, state, show, message, since, updated, screen, sign, zone,
 //  heardSecondsAgo, silent, screenTimeMs, screenRequested, offReason,
-//  clockOffsetSeconds, clockWarning}: running is false when no sign has
-// written status.txt. The age is from the time the file arrived here (by
+//  clockOffsetSeconds, clockWarning, statusProblem}: running is false when
+// no sign has written status.txt; state is "unknown" when it does not read. The age is from the time the file arrived here (by
 // this machine's clock, so a sign whose clock is off is seen as long ago
 // as it really was), else from the `updated:` time, else from the file's.
 // The clock offset is `updated:` (in the sign's zone when it says one,

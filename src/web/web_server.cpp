@@ -823,12 +823,21 @@ SignNowFiles WebApp::nowFiles(const std::string& name) {
   if (const auto stamp = stampOf(kStatusFile)) {
     now.statusMtime = stamp->mtimeNs / 1000000000;
     now.statusArrived = stamp->ctimeNs / 1000000000;
-    now.status = sign.read(kStatusFile, kMaxStatusBytes);
+    try {
+      now.status = sign.read(kStatusFile, kMaxStatusBytes);
+    } catch (const DiskError& e) {
+      now.statusProblem = WithoutPaths(e.what());
+    }
   }
   if (const auto stamp = stampOf(kScreenPictureFile)) now.screenMtimeMs = stamp->mtimeNs / 1000000;
   now.screenRequested = view.visible(kScreenRequestFile);
   const FolderView shared(config_.folder);
-  if (shared.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
+  // A schedule that does not read is the Schedule tab's to say; here it
+  // only leaves the reason for "off" unsaid.
+  try {
+    if (shared.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
+  } catch (const DiskError&) {
+  }
   return now;
 }
 

@@ -409,6 +409,31 @@ TEST(WebStatus, ACardPerSignWithItsClockAgainstThisMachines) {
   EXPECT_FALSE(signs[2].contains("clockWarning"));
 }
 
+// One sign's status.txt that does not read (over its bound) costs that
+// card its state, not the other signs' cards; a schedule over its bound
+// leaves only the reason for "off" unsaid.
+TEST(WebStatus, AStatusThatDoesNotReadCostsOnlyItsOwnCard) {
+  SimFolder folder;
+  WebServer server(folder.dir());
+  WebUser user(server);
+  for (const char* name : {"door", "window"}) std::filesystem::create_directories(folder.path(std::string("signs/") + name));
+  folder.writeFile("signs/door/status.txt", "state: playing\n" + std::string(20 << 10, '#') + "\n");
+  folder.writeFile("signs/window/status.txt", "state: off\nsign: window\n");
+  folder.writeFile("schedule.txt", std::string(2 << 20, '#'));
+  const auto got = user.get("/api/signs");
+  ASSERT_EQ(StatusOf(got), 200);
+  const json signs = json::parse(got->body)["signs"];
+  ASSERT_EQ(signs.size(), 2u) << signs.dump();
+  EXPECT_EQ(signs[0]["running"], true);
+  EXPECT_EQ(signs[0]["state"], "unknown");
+  EXPECT_FALSE(signs[0]["statusProblem"].get<std::string>().empty());
+  EXPECT_EQ(signs[0]["statusProblem"].get<std::string>().find(folder.dir()), std::string::npos) << signs[0];
+  EXPECT_NEAR(signs[0]["heardSecondsAgo"].get<int64_t>(), 0, 3);
+  EXPECT_EQ(signs[1]["state"], "off");
+  EXPECT_FALSE(signs[1].contains("statusProblem"));
+  EXPECT_EQ(StatusOf(user.get("/api/status")), 200);
+}
+
 // "Screen off now" writes the sign's own display.txt: off until the next
 // rule starts (or until "on" without a schedule); "Screen on now" writes
 // on. A change like any other: session, token and origin.
