@@ -147,7 +147,8 @@ class Syncthing:
         for tag, value in [("listenAddress", "tcp://127.0.0.1:0"), ("globalAnnounceEnabled", "false"),
                            ("localAnnounceEnabled", "false"), ("relaysEnabled", "false"),
                            ("natEnabled", "false"), ("startBrowser", "false"), ("urAccepted", "-1"),
-                           ("crashReportingEnabled", "false"), ("autoUpgradeIntervalH", "0")]:
+                           ("crashReportingEnabled", "false"), ("autoUpgradeIntervalH", "0"),
+                           ("reconnectionIntervalS", "5")]:
             options.find(tag).text = value
         tree.write(path)
         return gui.find("apikey").text
@@ -187,9 +188,14 @@ class Syncthing:
                          if a.startswith("tcp://127.0.0.1:") and not a.endswith(":0")), None)
         self.address = wait_for("syncthing of %s listens" % self.name, listening, seconds, 0.2)
 
-    def add_device(self, other):
+    def add_device(self, other, dial=True, paused=False):
+        """The other machine as a device: at its address, or (dial False) left to call here."""
         self.rest("POST", "/rest/config/devices",
-                  {"deviceID": other.device_id, "name": other.name, "addresses": [other.address]})
+                  {"deviceID": other.device_id, "name": other.name,
+                   "addresses": [other.address] if dial else ["dynamic"], "paused": paused})
+
+    def resume(self, other):
+        self.rest("PATCH", "/rest/config/devices/" + other.device_id, {"paused": False})
 
     def add_folder(self, path, kind, devices, watcher_delay_s, rescan_s):
         self.rest("POST", "/rest/config/folders",
@@ -316,14 +322,18 @@ class Fleet:
             m.syncthing.wait_up()
         hub = self.hub.syncthing
         hub.add_folder(self.hub.folder, "sendreceive", [], watcher_delay_s, rescan_s)
-        # Each sign knows the hub before the hub dials it, so the first
-        # connection is taken rather than refused and tried again later.
+        # Each machine has the other and the folder before they first meet:
+        # a first meeting that fails (a device not known yet, a folder not
+        # started yet, both dialling at once) is tried again only a while
+        # later. So the hub waits to be called, and each sign calls only
+        # once all is set, its hub device paused until then.
         for s in self.signs:
-            s.syncthing.add_device(hub)
-            s.syncthing.add_folder(s.folder, sign_folder_type, [hub], watcher_delay_s, rescan_s)
-        for s in self.signs:
-            hub.add_device(s.syncthing)
+            hub.add_device(s.syncthing, dial=False)
             hub.share_with(s.syncthing)
+        for s in self.signs:
+            s.syncthing.add_device(hub, paused=True)
+            s.syncthing.add_folder(s.folder, sign_folder_type, [hub], watcher_delay_s, rescan_s)
+            s.syncthing.resume(hub)
         for s in self.signs:
             wait_for("%s connected to the hub" % s.name, lambda: hub.connected_to(s.syncthing), 90, 0.5)
 
