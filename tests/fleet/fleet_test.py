@@ -187,6 +187,19 @@ def main():
                       not p.startswith("signs/%s/" % m.name) and p != "signs/" + m.name]
             assert not others, "%s took another sign's %s" % (m.name, others)
         assert not os.path.exists(os.path.join(b.folder, "signs", "A")), "B has A's folder"
+
+        # "Screen off now" for B alone: the order goes to B's folder only, B
+        # obeys it and says so, A never sees it; "on" ends it and B removes it.
+        order = os.path.join(hub.folder, "signs", "B", "display.txt")
+        f.web.call("POST", "/api/signs/B/display", {"display": "off"})
+        wait_for("B obeys the hub's order", lambda: b.status().get("display-order"), 60)
+        assert not a.status().get("display-order"), "A took B's order: %s" % a.status()
+        assert not os.path.exists(os.path.join(a.folder, "signs", "B")), "A has B's folder"
+        f.web.call("POST", "/api/signs/B/display", {"display": "on"})
+        wait_for("B's order over and removed on the hub", lambda: not os.path.exists(order) and
+                 not b.status().get("display-order"), 60)
+        for m in f.machines():
+            assert not fleet.conflict_copies(m.folder), "conflict copies on %s" % m.name
         for top, _, files in os.walk(os.path.join(hub.folder, "signs")):
             temporary = [n for n in files if n.startswith(".glowtype-")]
             assert not temporary, "the hub has a sign's temporary file %s in %s" % (temporary, top)
