@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/draw_cost.h"
 #include "toolkit/circle_walk.h"
@@ -27,31 +28,18 @@ namespace {
 constexpr int kFastRadius = 4096;
 constexpr int kOctantSteps = kFastRadius * 3 / 4 + 2;  // > r / sqrt(2) + 1
 
-// floor(sqrt(n)) for n >= 0.
-int64_t SquareRootFloor(int64_t n) {
-  int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
-  while (s * s > n) --s;
-  while ((s + 1) * (s + 1) <= n) ++s;
-  return s;
-}
+// floor(sqrt(n)) for 0 <= n < 2^52: the rounded root of such an n never
+// reaches the next whole number (it lies at least 1 / (2 sqrt(n) + 2)
+// below it, far more than half a step of a double there).
+int64_t SquareRootFloor(int64_t n) { return static_cast<int64_t>(std::sqrt(static_cast<double>(n))); }
 
-// The walk's y at column x.
-int OctantY(int64_t r2, int64_t x) {
-  const int64_t rest = r2 - x * x;
-  int64_t y = (1 + SquareRootFloor(4 * rest - 3)) / 2;
-  while (y * (y - 1) >= rest) --y;
-  while ((y + 1) * y < rest) ++y;
-  return static_cast<int>(y);
-}
+// The walk's y at column x (x <= y): the largest y with y(y - 1) < m,
+// m = r^2 - x^2, that is (2y - 1)^2 < 4m + 1, 2y - 1 <= floor(sqrt(4m)).
+int OctantY(int64_t r2, int64_t x) { return static_cast<int>((SquareRootFloor(4 * (r2 - x * x)) + 1) / 2); }
 
 // The last column of the walk: the largest x with x <= y(x), that is
-// with x^2 < r^2 - x(x - 1), 2x^2 - x < r^2.
-int OctantEnd(int64_t r2) {
-  int64_t x = (1 + SquareRootFloor(1 + 8 * r2)) / 4;
-  while (x > 0 && 2 * x * x - x >= r2) --x;
-  while (2 * (x + 1) * (x + 1) - (x + 1) < r2) ++x;
-  return static_cast<int>(x);
-}
+// with x^2 < r^2 - x(x - 1), 2x^2 - x < r^2, (4x - 1)^2 < 8r^2 + 1.
+int OctantEnd(int64_t r2) { return static_cast<int>((SquareRootFloor(8 * r2) + 1) / 4); }
 
 // Steps (x, y, d) of the walk to the next column.
 inline void Step(int& x, int& y, int& d) {
@@ -107,12 +95,43 @@ void WalkColumns(int64_t r2, int first, int last, int16_t* ys) {
   }
 }
 
-// n points of an octant from p, its first: each step moves Along in
-// memory and y moves Across.
-template <ptrdiff_t Along, ptrdiff_t Across>
-void StoreOctant(uint8_t* p, const int16_t* ys, int n, uint8_t c) {
-  for (int i = 0; i < n; ++i, p += Along) p[Across * ys[i]] = c;
+// The walk's y for the columns first..last into ys, worked out for each
+// column on its own (OctantY in single precision: 4(r^2 - x^2) < 2^22 is
+// exact in a float, and the rounded root of n < 2^22 never reaches the next
+// whole number either), so the vector units take several columns at once.
+constexpr int kFloatRadius = 1024;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void ClosedColumns(int r2, int first, int last, int16_t* ys) {
+  for (int x = first; x <= last; ++x)
+    ys[x - first] = static_cast<int16_t>((static_cast<int>(std::sqrt(static_cast<float>(4 * (r2 - x * x)))) + 1) >> 1);
 }
+
+// The points of the octants in Active (bit k for octant k) at the
+// columns [from, to), y of column x at ys[x].
+template <unsigned Active>
+void StoreStretch(uint8_t* centre, const int16_t* ys, ptrdiff_t from, ptrdiff_t to, uint8_t c) {
+  constexpr ptrdiff_t W = kScreenWidth;
+  for (ptrdiff_t x = from; x < to; ++x) {
+    const ptrdiff_t y = ys[x], xr = W * x, yr = W * y;
+    if constexpr ((Active & 1) != 0) centre[yr + x] = c;
+    if constexpr ((Active & 2) != 0) centre[yr - x] = c;
+    if constexpr ((Active & 4) != 0) centre[-yr + x] = c;
+    if constexpr ((Active & 8) != 0) centre[-yr - x] = c;
+    if constexpr ((Active & 16) != 0) centre[xr + y] = c;
+    if constexpr ((Active & 32) != 0) centre[xr - y] = c;
+    if constexpr ((Active & 64) != 0) centre[-xr + y] = c;
+    if constexpr ((Active & 128) != 0) centre[-xr - y] = c;
+  }
+}
+
+using StoreStretchFn = void (*)(uint8_t*, const int16_t*, ptrdiff_t, ptrdiff_t, uint8_t);
+template <size_t... Masks>
+constexpr std::array<StoreStretchFn, sizeof...(Masks)> StretchTable(std::index_sequence<Masks...>) {
+  return {&StoreStretch<static_cast<unsigned>(Masks)>...};
+}
+constexpr auto kStoreStretch = StretchTable(std::make_index_sequence<256>{});
 
 // Every point of the walk has x^2 + y^2 + y >= r^2 (the walk steps y down
 // only while that holds for y - 1), so none lies nearer the centre than
@@ -188,25 +207,31 @@ int64_t PartCircle(uint8_t* pixels, int cx, int cy, int r, uint8_t c) {
   }
   if (first > last) return 0;
   std::array<int16_t, kOctantSteps + kChains> ys;
-  WalkColumns(r2, static_cast<int>(first), static_cast<int>(last), ys.data());
+  if (r <= kFloatRadius)
+    ClosedColumns(static_cast<int>(r2), static_cast<int>(first), static_cast<int>(last), ys.data());
+  else
+    WalkColumns(r2, static_cast<int>(first), static_cast<int>(last), ys.data());
   uint8_t* centre = pixels + (ptrdiff_t{cy} * kScreenWidth + cx);
+  // The columns cut where an octant's stretch begins or ends; between two
+  // cuts the same octants are on the screen and one loop stores them all.
   int64_t count = 0;
   for (int k = 0; k < 8; ++k) {
-    if (lo[k] > hi[k]) continue;
-    const int16_t* from = ys.data() + (lo[k] - first);
-    const int n = static_cast<int>(hi[k] - lo[k] + 1);
-    constexpr ptrdiff_t W = kScreenWidth;
-    switch (k) {
-      case 0: StoreOctant<1, W>(centre + lo[k], from, n, c); break;
-      case 1: StoreOctant<-1, W>(centre - lo[k], from, n, c); break;
-      case 2: StoreOctant<1, -W>(centre + lo[k], from, n, c); break;
-      case 3: StoreOctant<-1, -W>(centre - lo[k], from, n, c); break;
-      case 4: StoreOctant<W, 1>(centre + lo[k] * W, from, n, c); break;
-      case 5: StoreOctant<W, -1>(centre + lo[k] * W, from, n, c); break;
-      case 6: StoreOctant<-W, 1>(centre - lo[k] * W, from, n, c); break;
-      default: StoreOctant<-W, -1>(centre - lo[k] * W, from, n, c); break;
+    if (lo[k] > hi[k])
+      lo[k] = last + 1;  // never on the screen, never a cut
+    else
+      count += hi[k] - lo[k] + 1;
+  }
+  const int16_t* ysAt = ys.data() - first;
+  for (int64_t from = first; from <= last;) {
+    unsigned active = 0;
+    int64_t to = last + 1;
+    for (int k = 0; k < 8; ++k) {
+      const bool on = lo[k] <= from && from <= hi[k];
+      active |= static_cast<unsigned>(on) << k;
+      to = std::min(to, on ? hi[k] + 1 : lo[k] > from ? lo[k] : to);
     }
-    count += n;
+    kStoreStretch[active](centre, ysAt, from, to, c);
+    from = to;
   }
   return count;
 }
