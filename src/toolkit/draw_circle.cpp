@@ -49,23 +49,26 @@ inline void Step(int& x, int& y, int& d) {
   d += 2 * x + 1 - 2 * y * down;
 }
 
-// Narrows the columns [lo, hi] to those with y(x) >= t; every y of the
-// octant is at least its last column, end.
-void KeepYAtLeast(int64_t r2, int64_t end, int64_t t, int64_t& hi) {
-  if (t <= end) return;
-  const int64_t m = r2 - t * (t - 1);
-  hi = m <= 0 ? -1 : std::min(hi, SquareRootFloor(m - 1));
-}
-
-// Narrows the columns [lo, hi] to those with y(x) <= t; no y is above r.
-void KeepYAtMost(int64_t r2, int64_t r, int64_t t, int64_t& lo, int64_t& hi) {
-  if (t >= r) return;
-  if (t < 0) {
-    hi = -1;
-    return;
-  }
-  const int64_t m = r2 - (t + 1) * t;  // y(x) >= t + 1 while x^2 < m
-  if (m > 0) lo = std::max(lo, SquareRootFloor(m - 1) + 1);
+// The columns of an octant, 0..end, whose y lies in [yLow, yHigh]: y
+// falls as x grows, y(x) >= t exactly while x^2 < r^2 - t(t - 1), and
+// every y lies in [end, r]. Worked out without branches (both ends'
+// roots are taken, and kept or not), since whether a circle crosses an
+// edge is anybody's guess.
+struct Columns {
+  int64_t lo, hi;
+};
+Columns ColumnsWithY(int64_t r2, int64_t r, int64_t end, int64_t yLow, int64_t yHigh) {
+  int64_t lo = 0, hi = end;
+  // y(x) >= yLow: needs x^2 < m, and no x at all when m <= 0.
+  const int64_t m = r2 - yLow * (yLow - 1);
+  const int64_t below = m <= 0 ? -1 : std::min(hi, SquareRootFloor(std::max<int64_t>(m - 1, 0)));
+  hi = yLow <= end ? hi : below;
+  // y(x) <= yHigh: y(x) >= yHigh + 1 while x^2 < n.
+  const int64_t n = r2 - (yHigh + 1) * yHigh;
+  const int64_t from = n > 0 ? SquareRootFloor(std::max<int64_t>(n - 1, 0)) + 1 : 0;
+  lo = yHigh >= r ? lo : std::max(lo, from);
+  hi = yHigh < 0 ? -1 : hi;
+  return {lo, hi};
 }
 
 // The walk's y for the columns first..last into ys (with room for
@@ -96,16 +99,23 @@ void WalkColumns(int64_t r2, int first, int last, int16_t* ys) {
 }
 
 // The walk's y for the columns first..last into ys, worked out for each
-// column on its own (OctantY in single precision: 4(r^2 - x^2) < 2^22 is
-// exact in a float, and the rounded root of n < 2^22 never reaches the next
-// whole number either), so the vector units take several columns at once.
+// column on its own, so the vector units take several columns at once:
+// OctantY in single precision. Up to kFloatRadius every value on the way
+// is a whole number below 2^22, exact in a float, and the rounded root of
+// a whole n < 2^22 never reaches the next whole number (it lies at least
+// 1 / 4096 below it, where half a step of a float is 1 / 16384). The
+// vector and scalar roots are both correctly rounded, so every build gets
+// the same y.
 constexpr int kFloatRadius = 1024;
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void ClosedColumns(int r2, int first, int last, int16_t* ys) {
-  for (int x = first; x <= last; ++x)
-    ys[x - first] = static_cast<int16_t>((static_cast<int>(std::sqrt(static_cast<float>(4 * (r2 - x * x)))) + 1) >> 1);
+  const float r2Times4 = static_cast<float>(4 * r2);
+  for (int i = 0; i <= last - first; ++i) {
+    const float x = static_cast<float>(first + i);
+    ys[i] = static_cast<int16_t>((static_cast<int>(std::sqrt(r2Times4 - 4.0f * x * x)) + 1) >> 1);
+  }
 }
 
 // The points of the octants in Active (bit k for octant k) at the
@@ -173,18 +183,24 @@ int64_t PartCircle(uint8_t* pixels, int cx, int cy, int r, uint8_t c) {
   const int64_t end = OctantEnd(r2);
   // y(end) = end unless y(end) >= end + 1, that is end^2 < r^2 - (end + 1)end.
   const bool diagonal = 2 * end * end + end >= r2;
+  // The y ranges on the screen of the octants that move their y along
+  // rows below and above the centre (0 and 1, 2 and 3) and along columns
+  // right and left of it (4 and 6, 5 and 7).
+  constexpr int64_t kBottom = kScreenHeight - 1, kRight = kScreenWidth - 1;
+  const Columns sides[4] = {ColumnsWithY(r2, r, end, -cy, kBottom - cy), ColumnsWithY(r2, r, end, cy - kBottom, cy),
+                            ColumnsWithY(r2, r, end, -cx, kRight - cx), ColumnsWithY(r2, r, end, cx - kRight, cx)};
   int64_t lo[8], hi[8];
   int64_t first = end + 1, last = -1;
   for (int k = 0; k < 8; ++k) {
     const bool swapped = k >= 4;
     const int sx = (k & 1) ? -1 : 1, sy = (k & 2) ? -1 : 1;
-    // The coordinate the column moves and the one y moves, with their signs.
-    const int64_t along = swapped ? cy : cx, across = swapped ? cx : cy;
-    const int alongSign = swapped ? sy : sx, acrossSign = swapped ? sx : sy;
+    // The coordinate the column moves, with its sign.
+    const int64_t along = swapped ? cy : cx;
+    const int alongSign = swapped ? sy : sx;
     const int64_t alongLimit = (swapped ? kScreenHeight : kScreenWidth) - 1;
-    const int64_t acrossLimit = (swapped ? kScreenWidth : kScreenHeight) - 1;
-    int64_t a = ((k & 1) && !swapped) || ((k & 2) && swapped) ? 1 : 0;
-    int64_t b = swapped && diagonal ? end - 1 : end;
+    const Columns& side = sides[swapped ? 2 + (k & 1) : (k & 2) >> 1];
+    int64_t a = std::max<int64_t>(side.lo, ((k & 1) && !swapped) || ((k & 2) && swapped) ? 1 : 0);
+    int64_t b = std::min(side.hi, swapped && diagonal ? end - 1 : end);
     // 0 <= along + alongSign * x <= alongLimit.
     if (alongSign > 0) {
       a = std::max(a, -along);
@@ -193,11 +209,6 @@ int64_t PartCircle(uint8_t* pixels, int cx, int cy, int r, uint8_t c) {
       a = std::max(a, along - alongLimit);
       b = std::min(b, along);
     }
-    // 0 <= across + acrossSign * y <= acrossLimit, y falling as x grows.
-    const int64_t yLow = acrossSign > 0 ? -across : across - acrossLimit;
-    const int64_t yHigh = acrossSign > 0 ? acrossLimit - across : across;
-    if (a <= b) KeepYAtLeast(r2, end, yLow, b);
-    if (a <= b) KeepYAtMost(r2, r, yHigh, a, b);
     lo[k] = a;
     hi[k] = b;
     if (a <= b) {
