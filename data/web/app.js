@@ -1060,11 +1060,18 @@ function displayWords(s) {
   const way = DISPLAY_WAYS[s['display-method']];
   const by = way ? ' (' + way + ')' : '';
   const until = s['display-until'] ? ' until ' + s['display-until'].replace(/^.*T/, '') : '';
-  const problem = s['display-problem'] ? ' The last switch failed: ' + s['display-problem'] + '.' : '';
+  const check = s['display-check'] || '';
+  const said = check ? ' ' + check.charAt(0).toUpperCase() + check.slice(1) + '.' : '';
+  // The display that did not follow says so in the check; a tool that failed, in the problem alone.
+  const problem = !s['display-problem'] ? said
+    : s['display-problem'] === check ? ' It did not follow: ' + check + '.'
+    : ' The last switch failed: ' + s['display-problem'] + '.';
   const ordered = (s['display-order'] || '').startsWith('off') ? ', by Screen off now' : '';
-  if (s.display === 'asleep') return 'Screen asleep' + until + by + ordered + '.' + problem;
-  if (s.display === 'unknown') return 'Screen state unknown' + by + '.' + problem;
-  return (s['display-method'] === 'none' ? 'Screen on (the sign does not switch it).' : 'Screen on' + by + '.') + problem;
+  const going = s['display-switching'] === 'asleep' ? ' Putting it to sleep now.'
+    : s['display-switching'] === 'on' ? ' Waking it now.' : '';
+  if (s.display === 'asleep') return 'Screen asleep' + until + by + ordered + '.' + going + problem;
+  if (s.display === 'unknown') return 'Screen state unknown' + by + '.' + going + problem;
+  return (s['display-method'] === 'none' ? 'Screen on (the sign does not switch it).' : 'Screen on' + by + '.') + going + problem;
 }
 
 function clockText(epochSeconds) {

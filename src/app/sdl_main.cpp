@@ -30,12 +30,7 @@ glowtype::SignDisplayOptions DisplayFor(const glowtype::FrontEndOptions& options
   display.power = glowtype::ChooseDisplaySwitch(options.displayPower, options.displayCommands);
   if (options.displayPower == glowtype::DisplayPower::Auto)
     std::fprintf(stderr, "glowtype: display power: %s (%s)\n", display.power.name.c_str(), display.power.label.c_str());
-  if (display.power.set) {
-    display.power.set = [&host, set = std::move(display.power.set)](bool on) {
-      host.allowScreenSaver(!on);
-      return set(on);
-    };
-  }
+  display.beforeSwitch = [&host](bool on) { host.allowScreenSaver(!on); };
   return display;
 }
 

@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
     sign.name = program.signName;
     // auto is the simulated display's stand-in; another way is run as asked.
     sign.display.offAfterMinutes = program.displayOffAfterMinutes;
+    sign.display.keepPace = true;
     if (program.sign && program.displayOffAfterMinutes > 0 && program.displayPower == glowtype::DisplayPower::Auto)
       sign.display.power = glowtype::SimDisplaySwitch(*host);
     else if (program.sign)

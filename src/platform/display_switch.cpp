@@ -1,7 +1,9 @@
 #include "platform/display_switch.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/run_command.h"
 
@@ -38,6 +40,50 @@ std::string Dpms(bool on) {
 }
 
 std::string Ddc(bool on) { return Run({"ddcutil", "setvcp", "D6", on ? "1" : "4"}); }
+
+// The answer, from what the display says it is (isOn nullopt: it did not
+// say), and its own words for it ("in standby").
+DisplayAnswer Judge(const std::string& thing, bool toldOn, std::optional<bool> isOn, const std::string& isWords,
+                    const std::string& toldWord) {
+  if (!isOn) return {DisplayAnswer::Says::Nothing, thing + " did not say whether it is " + (toldOn ? "on" : "asleep")};
+  if (*isOn == toldOn) return {DisplayAnswer::Says::AsTold, thing + " says it is " + isWords};
+  return {DisplayAnswer::Says::Otherwise, thing + " says it is " + isWords + " after " + toldWord};
+}
+
+// A tool that could not ask is no answer either way.
+DisplayAnswer NotAsked(const std::string& thing, const std::string& problem) {
+  return {DisplayAnswer::Says::Nothing, thing + " could not be asked: " + problem};
+}
+
+// The rest of the line after `key`, to its end; nullopt when no line starts so.
+std::optional<std::string> LineAfter(const std::string& output, const std::string& key) {
+  for (size_t pos = 0; pos < output.size();) {
+    size_t end = output.find('\n', pos);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(pos, end - pos);
+    if (line.starts_with(key)) {
+      std::string rest = line.substr(key.size());
+      rest.erase(0, rest.find_first_not_of(" \t"));
+      rest.erase(rest.find_last_not_of(" \t\r") + 1);
+      return rest;
+    }
+    pos = end + 1;
+  }
+  return std::nullopt;
+}
+
+DisplayAnswer CecAsk(bool toldOn) {
+  const CommandResult r = RunCommand({"cec-client", "-s", "-d", "1"}, "pow 0\n");
+  if (std::string problem = CommandProblem("cec-client", r); !problem.empty()) return NotAsked("the TV", problem);
+  return JudgeCecPower(r.output, toldOn);
+}
+
+DisplayAnswer DdcAsk(bool toldOn) {
+  const CommandResult r = RunCommand({"ddcutil", "getvcp", "D6", "--terse"});
+  // A monitor asleep often stops answering DDC/CI at all: no answer then.
+  if (std::string problem = CommandProblem("ddcutil", r); !problem.empty()) return NotAsked("the monitor", problem);
+  return JudgeDdcPower(r.output, toldOn);
+}
 
 // Every output wlr-randr lists is switched; the names are taken when the
 // screen goes to sleep and kept for waking it (an output that is off may
@@ -85,6 +131,32 @@ bool Set(const char* name) {
 
 }  // namespace
 
+DisplayAnswer JudgeCecPower(const std::string& output, bool toldOn) {
+  const std::optional<std::string> said = LineAfter(output, "power status:");
+  std::optional<bool> isOn;
+  std::string words = said ? *said : "";
+  if (words == "on" || words == "in transition from standby to on") isOn = true;
+  if (words == "standby" || words == "in transition from on to standby") isOn = false;
+  if (words == "standby") words = "in standby";
+  return Judge("the TV", toldOn, isOn, words, toldOn ? "on" : "standby");
+}
+
+DisplayAnswer JudgeDdcPower(const std::string& output, bool toldOn) {
+  const std::optional<std::string> said = LineAfter(output, "VCP D6 SNC x");
+  static const char* const kModes[] = {"on", "in standby", "suspended", "off", "switched off"};
+  std::optional<bool> isOn;
+  std::string words;
+  int mode = 0;
+  if (said && said->size() == 2 &&
+      std::from_chars(said->data(), said->data() + 2, mode, 16).ptr == said->data() + 2) {
+    if (mode >= 1 && mode <= 5) {
+      isOn = mode == 1;
+      words = kModes[mode - 1];
+    }
+  }
+  return Judge("the monitor", toldOn, isOn, words, toldOn ? "on" : "off");
+}
+
 std::vector<std::string> WlrOutputNames(const std::string& listing) {
   std::vector<std::string> names;
   size_t pos = 0;
@@ -104,11 +176,11 @@ std::vector<std::string> WlrOutputNames(const std::string& listing) {
 DisplaySwitch MakeDisplaySwitch(DisplayPower method, const DisplayCommands& commands) {
   switch (method) {
     case DisplayPower::Cec:
-      return {"cec", "HDMI-CEC", Cec};
+      return {"cec", "HDMI-CEC", Cec, CecAsk};
     case DisplayPower::Dpms:
       return {"dpms", "DPMS", Dpms};
     case DisplayPower::Ddc:
-      return {"ddc", "DDC/CI", Ddc};
+      return {"ddc", "DDC/CI", Ddc, DdcAsk};
     case DisplayPower::Wayland: {
       auto names = std::make_shared<std::vector<std::string>>();
       return {"wayland", "Wayland", [names](bool on) { return Wayland(*names, on); }};

@@ -150,9 +150,7 @@ int RunSign(Machine& outer, const SignOptions& options) {
   // awake, as it found it.
   struct WakeAtEnd {
     SignDisplay& display;
-    ~WakeAtEnd() {
-      if (display.asleep && display.options.power.set) display.options.power.set(true);
-    }
+    ~WakeAtEnd() { EndSignDisplay(display); }
   } wakeAtEnd{session.display};
   // The status, the screen picture and the display's power are kept true
   // from every screen.

@@ -66,7 +66,77 @@ void ReadOrder(Files& own, SignDisplay& d) {
   }
 }
 
+
+// The answer of work aside, when it has one (as of the virtual seconds
+// since its start, on the simulated host).
+template <typename T>
+std::optional<T> Answer(const SignDisplay& d, WorkAside<T>& work, double started, double now) {
+  return AnswerOf(work, d.options.keepPace ? Since(now, started) : -1);
+}
+
+// A switch's tool has answered: the display is what it was told, or its
+// state is unknown and the problem is said.
+void Switched(SignDisplay& d, DisplayInfo& info, const std::string& problem, double now) {
+  const bool on = d.switchingOn;
+  d.toldAsleep = !on;
+  if (problem.empty()) {
+    if (d.problemSaid) std::fprintf(stderr, "glowtype: the display switches again (%s)\n", info.method.c_str());
+    d.problemSaid = false;
+    info.problem.clear();
+    info.state = on ? "on" : "asleep";
+    if (d.options.power.ask) d.askFrom = now;
+  } else {
+    if (!d.problemSaid)
+      std::fprintf(stderr, "glowtype: cannot %s the display: %s; the sign goes on black\n",
+                   on ? "wake" : "put to sleep", problem.c_str());
+    d.problemSaid = true;
+    info.problem = problem;
+    info.state = "unknown";
+  }
+}
+
+// The display has said whether it followed: what it said is kept, and
+// when it did not follow, that is the problem (and its state what it
+// says).
+void Asked(SignDisplay& d, DisplayInfo& info, const DisplayAnswer& answer) {
+  info.check = answer.words;
+  if (answer.says != DisplayAnswer::Says::Otherwise) return;
+  if (!d.problemSaid) std::fprintf(stderr, "glowtype: the display did not follow: %s\n", answer.words.c_str());
+  d.problemSaid = true;
+  info.problem = answer.words;
+  info.state = d.toldAsleep ? "on" : "asleep";
+}
+
+// Starts switching the display to the last wish: aside, or at once for a
+// switch that does nothing slow.
+void StartSwitch(SignDisplay& d, DisplayInfo& info, double now) {
+  const bool on = !d.asleep;
+  if (d.options.beforeSwitch) d.options.beforeSwitch(on);
+  d.switchingOn = on;
+  d.switchStarted = now;
+  info.check.clear();  // it was about the switch before
+  if (d.options.power.instant) {
+    Switched(d, info, d.options.power.set(on), now);
+    return;
+  }
+  d.switching = StartAside<std::string>([set = d.options.power.set, on] { return set(on); });
+}
+
 }  // namespace
+
+void EndSignDisplay(SignDisplay& d) {
+  if (!d.options.power.set) return;
+  if (d.switching) {
+    d.switching->answer.wait();
+    d.switching.reset();
+    d.toldAsleep = !d.switchingOn;
+  }
+  d.asking.reset();  // waits for its tool
+  if (!d.toldAsleep) return;
+  if (d.options.beforeSwitch) d.options.beforeSwitch(true);
+  d.options.power.set(true);
+  d.toldAsleep = false;
+}
 
 void SignDisplayTick(Machine& m, SignDisplay& d, SignReport& report, const Schedule* schedule, double now) {
   DisplayInfo info = report.display;
@@ -103,27 +173,42 @@ void SignDisplayTick(Machine& m, SignDisplay& d, SignReport& report, const Sched
   facts.order = d.order;
   facts.asleep = d.asleep;
   const DisplayStep step = d.options.power.set ? DecideDisplay(facts) : DisplayStep::Stay;
-  if (step != DisplayStep::Stay) {
-    const bool on = step == DisplayStep::Wake;
-    d.asleep = !on;
-    const std::string problem = d.options.power.set(on);
-    if (problem.empty()) {
-      if (d.problemSaid) std::fprintf(stderr, "glowtype: the display switches again (%s)\n", info.method.c_str());
-      d.problemSaid = false;
-      info.problem.clear();
-      info.state = on ? "on" : "asleep";
-    } else {
-      if (!d.problemSaid)
-        std::fprintf(stderr, "glowtype: cannot %s the display: %s; the sign goes on black\n",
-                     on ? "wake" : "put to sleep", problem.c_str());
-      d.problemSaid = true;
-      info.problem = problem;
-      info.state = "unknown";
+  if (step != DisplayStep::Stay) d.asleep = step == DisplayStep::Sleep;
+  bool changed = step != DisplayStep::Stay;
+
+  if (d.switching) {
+    if (auto problem = Answer(d, *d.switching, d.switchStarted, now)) {
+      d.switching.reset();
+      Switched(d, info, *problem, now);
+      changed = true;
     }
   }
+  if (d.asking) {
+    if (auto answer = Answer(d, *d.asking, d.askStarted, now)) {
+      d.asking.reset();
+      // An answer about a switch that a newer wish overtakes is no news.
+      if (d.asleep == d.toldAsleep) Asked(d, info, *answer);
+      changed = true;
+    }
+  }
+  if (!d.switching && !d.asking && d.asleep != d.toldAsleep) {
+    d.askFrom = -1;  // the next switch is asked about in its turn
+    StartSwitch(d, info, now);
+    changed = true;
+  } else if (!d.switching && !d.asking && d.askFrom >= 0 && Since(now, d.askFrom) >= kDisplayAskAfterSeconds) {
+    d.askFrom = -1;
+    const bool toldOn = !d.toldAsleep;
+    d.askStarted = now;
+    d.asking = StartAside<DisplayAnswer>([ask = d.options.power.ask, toldOn] { return ask(toldOn); });
+  }
+  // What is under way, or waits for the display's answer.
+  info.switching.clear();
+  if (d.switching) info.switching = d.switchingOn ? "on" : "asleep";
+  else if (d.asleep != d.toldAsleep) info.switching = d.asleep ? "asleep" : "on";
+
   // When it wakes, looked for again at each switch and each minute (the
   // schedule may have changed): a week of minutes is not for every second.
-  if (step != DisplayStep::Stay || d.untilAt < 0 || Since(now, d.untilAt) >= 60) {
+  if (changed || d.untilAt < 0 || Since(now, d.untilAt) >= 60) {
     d.untilAt = now;
     info.until.clear();
     if (d.asleep && info.state == "asleep") {

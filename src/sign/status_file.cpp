@@ -58,6 +58,7 @@ std::string FormatSignStatus(const SignStatus& s) {
          "\nscreen: " + (s.state == SignState::StoppedByKey ? PlaceName(s.screen) : "") +
          "\ndisplay: " + s.display.state + "\ndisplay-method: " + s.display.method + "\ndisplay-until: " +
          s.display.until + "\ndisplay-problem: " + s.display.problem + "\ndisplay-order: " + s.display.order +
+         "\ndisplay-switching: " + s.display.switching + "\ndisplay-check: " + s.display.check +
          "\nsign: " + s.sign +
          "\nzone: " + FormatZone(s.updated.utcOffsetMinutes) + "\n";
 }

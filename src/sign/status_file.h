@@ -19,6 +19,12 @@
 //   display-order: the order of the sign's own signs/NAME/display.txt in
 //           force ("off until YYYY-MM-DDTHH:MM" or "off": the page's
 //           Screen off now), empty when none is
+//   display-switching: on | asleep while a switch's tool has not answered
+//           yet (display: is still the state before), else empty
+//   display-check: what the display said when asked a few seconds after
+//           the last switch ("the TV says it is in standby", "the TV did
+//           not say whether it is asleep"); empty when it was not asked
+//           (the way cannot ask, or not yet)
 //   sign: the sign's name (its folder signs/NAME)
 //   zone: the offset of the sign's local times from UTC, +HH:MM or -HH:MM
 #pragma once
@@ -43,6 +49,8 @@ struct DisplayInfo {
   std::string until;
   std::string problem;
   std::string order;  // the display.txt order in force, "" for none
+  std::string switching;  // the state a switch under way goes to, "" for none
+  std::string check;      // what the display said when asked after the last switch
   friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
 };
 
@@ -61,8 +69,8 @@ struct SignStatus {
 // The keys of status.txt, in the order FormatSignStatus writes them.
 inline constexpr const char* kSignStatusKeys[] = {"state",   "show",           "message",       "since",
                                                   "updated", "screen",         "display",       "display-method",
-                                                  "display-until", "display-problem", "display-order", "sign",
-                                                  "zone"};
+                                                  "display-until", "display-problem", "display-order", "display-switching",
+                                                  "display-check", "sign",  "zone"};
 
 // The same state, show, message and (when stopped) screen: the times aside.
 bool SameState(const SignStatus& a, const SignStatus& b);

@@ -101,6 +101,49 @@ TEST(DisplaySwitch, OutputIsBoundedAndTheOwnersCommandsRunInAShell) {
   EXPECT_EQ(s.log(), "plug off\nplug on\n");
 }
 
+// What the display says when asked after a switch, in the words status.txt
+// keeps: as told, otherwise (a fault), or nothing (no fault: many TVs say
+// "unknown", and a monitor asleep may not answer at all).
+TEST(DisplaySwitch, TheDisplaysAnswerIsJudgedAgainstWhatItWasTold) {
+  using Says = DisplayAnswer::Says;
+  struct Case {
+    DisplayAnswer (*judge)(const std::string&, bool);
+    const char* output;
+    bool toldOn;
+    DisplayAnswer answer;
+  } cases[] = {
+      {JudgeCecPower, "opening a connection to the CEC adapter...\npower status: standby\n", false,
+       {Says::AsTold, "the TV says it is in standby"}},
+      {JudgeCecPower, "power status: on\r\n", false, {Says::Otherwise, "the TV says it is on after standby"}},
+      {JudgeCecPower, "power status: in transition from standby to on\n", false,
+       {Says::Otherwise, "the TV says it is in transition from standby to on after standby"}},
+      {JudgeCecPower, "power status: in transition from on to standby\n", false,
+       {Says::AsTold, "the TV says it is in transition from on to standby"}},
+      {JudgeCecPower, "power status: standby\n", true, {Says::Otherwise, "the TV says it is in standby after on"}},
+      {JudgeCecPower, "power status: on\n", true, {Says::AsTold, "the TV says it is on"}},
+      {JudgeCecPower, "power status: unknown\n", false, {Says::Nothing, "the TV did not say whether it is asleep"}},
+      {JudgeCecPower, "", true, {Says::Nothing, "the TV did not say whether it is on"}},
+      {JudgeDdcPower, "VCP D6 SNC x04\n", false, {Says::AsTold, "the monitor says it is off"}},
+      {JudgeDdcPower, "VCP D6 SNC x02\n", false, {Says::AsTold, "the monitor says it is in standby"}},
+      {JudgeDdcPower, "VCP D6 SNC x01\n", false, {Says::Otherwise, "the monitor says it is on after off"}},
+      {JudgeDdcPower, "VCP D6 SNC x05\n", true, {Says::Otherwise, "the monitor says it is switched off after on"}},
+      {JudgeDdcPower, "VCP D6 ERR\n", false, {Says::Nothing, "the monitor did not say whether it is asleep"}},
+      {JudgeDdcPower, "VCP D6 SNC xzz\n", false, {Says::Nothing, "the monitor did not say whether it is asleep"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.judge(c.output, c.toldOn), c.answer) << c.output;
+
+  // Asked through the tools themselves; a tool that fails is no answer.
+  StandIns s;
+  s.tool("cec-client", "read line; echo \"  stdin: $line\" >>" + s.path("log.txt") + "; echo 'power status: on'");
+  s.tool("ddcutil", "echo 'No monitor detected' >&2; exit 1");
+  EXPECT_EQ(MakeDisplaySwitch(DisplayPower::Cec, {}).ask(false),
+            (DisplayAnswer{Says::Otherwise, "the TV says it is on after standby"}));
+  EXPECT_EQ(MakeDisplaySwitch(DisplayPower::Ddc, {}).ask(false),
+            (DisplayAnswer{Says::Nothing, "the monitor could not be asked: ddcutil: exit status 1: No monitor detected"}));
+  EXPECT_EQ(s.log(), "cec-client -s -d 1\n  stdin: pow 0\nddcutil getvcp D6 --terse\n");
+  EXPECT_FALSE(MakeDisplaySwitch(DisplayPower::Dpms, {}).ask);
+}
+
 TEST(DisplaySwitch, WlrRandrListsOutputsAtTheStartOfALine) {
   EXPECT_EQ(WlrOutputNames("HDMI-A-1 \"Foo\"\n  Enabled: yes\n    1920x1080 px\nDP-1 \"Bar\"\r\n"),
             (std::vector<std::string>{"HDMI-A-1", "DP-1"}));

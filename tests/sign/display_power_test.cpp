@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,6 +173,99 @@ TEST(DisplayPower, OnlyItsOwnDisplayTxtIsObeyed) {
             "signs/t1/display.txt (what the page's buttons on its card write)\n");
   EXPECT_EQ(f.readFile("display.txt"), "off\n");
   EXPECT_EQ(f.readFile("signs/door/display.txt"), "off\n");
+}
+
+// The colour of the first line's band in a raw capture (-1: none).
+int BandColour(const std::string& raw) {
+  return raw.size() == 640u * 480u + 48u ? static_cast<unsigned char>(raw[20 * 640 + 5]) : -1;
+}
+
+// A switch whose tool takes seconds runs beside the show: the messages go
+// on while the tool has not answered (its own log says it runs still), and
+// status.txt keeps the display as it was, says what is under way, and
+// then what the tool did.
+TEST(DisplayPower, ASlowSwitchLetsTheShowGoOnAndStatusTxtSaysWhatIsUnderWay) {
+  PowerFolder f;
+  WriteShowMessage(f.dir(), "B", 2, 1);
+  WriteShowMessage(f.dir(), "C", 3, 1);
+  WriteShowMessage(f.dir(), "A", 1, 1);
+  ShowSettings s;
+  s.repeatMode = Repeat::Continuous;
+  s.displayOrder = 2;
+  s.messageCount = 3;
+  ShowList list(1);
+  list.insert(list.end(), {"A", "B", "C"});
+  f.writeFile("fileconf.dat", FormatQuickShow(s, list));
+  f.spare.writeFile("off", "off\n");
+  const std::string log = f.spare.path("tool.txt");
+  auto logAs = [&](const std::string& name) { return " copy:" + log + "=" + f.spare.path(name); };
+  auto capture = [&](const std::string& name) { return " raw:" + f.spare.path(name); };
+  // Screen off now at 2 s, taken at the look at display.txt 5 s in; the
+  // tool takes 6 seconds.
+  std::string keys = " wait:2000 copy:" + f.spare.path("off") + "=" + f.path("signs/t1/display.txt") +
+                     f.statusAfter(1000, "before") + " wait:3600";
+  for (int i = 0; i < 4; ++i) keys += " wait:600" + capture("during" + std::to_string(i));
+  keys += f.statusAfter(0, "during") + logAs("log-during") + f.statusAfter(8000, "after") + " stop";
+  SimResult r = f.sign(keys, "12:00:00",
+                       {"--display-power", "command", "--display-off-command",
+                        "echo start >>" + log + "; sleep 6; echo end >>" + log, "--display-on-command", "true"});
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  auto before = ParseSignStatus(f.spare.readFile("before"));
+  EXPECT_EQ(before["display"], "on");
+  EXPECT_EQ(before["display-switching"], "");
+  // The tool runs still, and the show has gone on meanwhile.
+  EXPECT_EQ(f.spare.readFile("log-during"), "start\n");
+  std::vector<int> colours;
+  for (int i = 0; i < 4; ++i) colours.push_back(BandColour(f.spare.readFile("during" + std::to_string(i))));
+  EXPECT_GE(std::set<int>(colours.begin(), colours.end()).size(), 2u) << "one message all along";
+  auto during = ParseSignStatus(f.spare.readFile("during"));
+  EXPECT_EQ(during["display"], "on");  // the tool has not answered yet
+  EXPECT_EQ(during["display-switching"], "asleep");
+  EXPECT_EQ(during["display-order"], "off");
+  auto after = ParseSignStatus(f.spare.readFile("after"));
+  EXPECT_EQ(after["display"], "asleep");
+  EXPECT_EQ(after["display-switching"], "");
+  EXPECT_EQ(after["display-problem"], "");
+  EXPECT_EQ(f.spare.readFile("tool.txt"), "start\nend\n");
+}
+
+// A few seconds after the switch the sign asks the TV (cec-client's
+// "pow 0"): a TV that stayed on is a problem said in words, one that does
+// not know is none.
+TEST(DisplayPower, TheTvIsAskedWhetherItFollowed) {
+  struct Case {
+    const char* says;
+    const char* display;
+    const char* check;
+    const char* problem;
+  } cases[] = {
+      {"on", "on", "the TV says it is on after standby", "the TV says it is on after standby"},
+      {"unknown", "asleep", "the TV did not say whether it is asleep", ""},
+      {"standby", "asleep", "the TV says it is in standby", ""},
+  };
+  for (const Case& c : cases) {
+    PowerFolder f;
+    std::filesystem::create_directories(f.path("signs/t1"));
+    f.writeFile("signs/t1/display.txt", "off\n");
+    f.spare.writeFile("cec-client", "#!/bin/sh\nread line; echo \"$line\" >>" + f.spare.path("tool-log") +
+                                        "\n[ \"$line\" = 'pow 0' ] && echo 'power status: " + c.says + "'\ntrue\n");
+    std::filesystem::permissions(f.spare.path("cec-client"), std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (f.spare.dir() + ":" + oldPath).c_str(), 1);
+    SimResult r = f.sign(f.statusAfter(3000, "told") + f.statusAfter(12'000, "asked") + " stop", "12:00:00",
+                         {"--display-power", "cec"});
+    setenv("PATH", oldPath.c_str(), 1);
+    auto told = ParseSignStatus(f.spare.readFile("told"));
+    EXPECT_EQ(told["display"], "asleep") << c.says;  // before the TV has had its time
+    EXPECT_EQ(told["display-check"], "") << c.says;
+    auto asked = ParseSignStatus(f.spare.readFile("asked"));
+    EXPECT_EQ(asked["display"], c.display) << c.says;
+    EXPECT_EQ(asked["display-check"], c.check) << c.says;
+    EXPECT_EQ(asked["display-problem"], c.problem) << c.says;
+    EXPECT_EQ(f.spare.readFile("tool-log"), "standby 0\npow 0\non 0\n") << c.says;  // woken as the sign ends
+    EXPECT_EQ(r.stderrText, *c.problem ? "glowtype: the display did not follow: " + std::string(c.problem) + "\n" : "")
+        << c.says;
+  }
 }
 
 TEST(DisplayPower, NoneAndZeroNeverTouchTheDisplay) {

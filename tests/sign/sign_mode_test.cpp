@@ -78,7 +78,8 @@ TEST(SignMode, PlaysTheSavedShowAtOnceAndSaysSoInStatus) {
       << status;
   EXPECT_EQ(status.size(), std::string("state: playing\nshow: fileconf.dat\nmessage: B\nsince: 2024-01-04T10:15:03\n"
                                        "updated: 2024-01-04T10:15:03\nscreen: \ndisplay: on\n"
-                                       "display-method: sim\ndisplay-until: \ndisplay-problem: \ndisplay-order: \nsign: t1\nzone: +00:00\n").size());
+                                       "display-method: sim\ndisplay-until: \ndisplay-problem: \ndisplay-order: \n"
+                                       "display-switching: \ndisplay-check: \nsign: t1\nzone: +00:00\n").size());
   EXPECT_TRUE(status.ends_with("\nsign: t1\nzone: +00:00\n")) << status;
   // Only the sign's own folder holds its files: a folder shared by many
   // signs has no status of the whole fleet.

@@ -10,7 +10,9 @@ DisplaySwitch SimDisplaySwitch(SimHost& host) {
             std::fprintf(stderr, "glowtype-sim: display %s at %02d:%02d:%02d\n", on ? "on" : "asleep", s / 3600,
                          s / 60 % 60, s % 60);
             return std::string();
-          }};
+          },
+          {},
+          true};
 }
 
 }  // namespace glowtype
