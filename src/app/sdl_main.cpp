@@ -25,7 +25,7 @@ constexpr int kUsageStatus = 2;
 // The display's power in sign mode: the way asked for (auto: the one that
 // answers here, named once), the screen saver let be while it sleeps.
 glowtype::SignDisplayOptions DisplayFor(const glowtype::FrontEndOptions& options, glowtype::SdlHost& host) {
-  glowtype::SignDisplayOptions display{options.displayOffAfterMinutes, {"none", "none", {}}};
+  glowtype::SignDisplayOptions display{.offAfterMinutes = options.displayOffAfterMinutes};
   if (options.displayOffAfterMinutes == 0 && options.displayPower == glowtype::DisplayPower::Auto) return display;
   display.power = glowtype::ChooseDisplaySwitch(options.displayPower, options.displayCommands);
   if (options.displayPower == glowtype::DisplayPower::Auto)

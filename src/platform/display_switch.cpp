@@ -176,24 +176,24 @@ std::vector<std::string> WlrOutputNames(const std::string& listing) {
 DisplaySwitch MakeDisplaySwitch(DisplayPower method, const DisplayCommands& commands) {
   switch (method) {
     case DisplayPower::Cec:
-      return {"cec", "HDMI-CEC", Cec, CecAsk};
+      return {.name = "cec", .label = "HDMI-CEC", .set = Cec, .ask = CecAsk};
     case DisplayPower::Dpms:
-      return {"dpms", "DPMS", Dpms};
+      return {.name = "dpms", .label = "DPMS", .set = Dpms};
     case DisplayPower::Ddc:
-      return {"ddc", "DDC/CI", Ddc, DdcAsk};
+      return {.name = "ddc", .label = "DDC/CI", .set = Ddc, .ask = DdcAsk};
     case DisplayPower::Wayland: {
       auto names = std::make_shared<std::vector<std::string>>();
-      return {"wayland", "Wayland", [names](bool on) { return Wayland(*names, on); }};
+      return {.name = "wayland", .label = "Wayland", .set = [names](bool on) { return Wayland(*names, on); }};
     }
     case DisplayPower::Command:
-      return {"command", "command", [commands](bool on) {
+      return {.name = "command", .label = "command", .set = [commands](bool on) {
                 return on ? Shell(commands.on, "--display-on-command") : Shell(commands.off, "--display-off-command");
               }};
     case DisplayPower::Auto:
     case DisplayPower::None:
       break;
   }
-  return {"none", "none", {}};
+  return {.name = "none", .label = "none"};
 }
 
 DisplaySwitch ChooseDisplaySwitch(DisplayPower method, const DisplayCommands& commands) {

@@ -34,11 +34,11 @@ struct DisplaySwitch {
   // Switches the display on (true) or to sleep (false): "" when done, else
   // what went wrong in one line. Empty function: no switch. It may take
   // seconds (an outside tool): the sign runs it aside.
-  std::function<std::string(bool on)> set;
+  std::function<std::string(bool on)> set = {};
   // Asks the display whether it is on, after it was told `on`. Empty: the
   // way cannot ask (DPMS, Wayland and the owner's commands say nothing
   // more than whether they ran).
-  std::function<DisplayAnswer(bool toldOn)> ask;
+  std::function<DisplayAnswer(bool toldOn)> ask = {};
   // set does nothing slow (the simulated display): the sign calls it in
   // its own tick.
   bool instant = false;

@@ -25,10 +25,10 @@ namespace glowtype {
 
 struct SignDisplayOptions {
   int offAfterMinutes = 2;  // 0: the schedule never sleeps the display
-  DisplaySwitch power{"none", "none", {}};
+  DisplaySwitch power{.name = "none", .label = "none"};
   // Called in the sign's tick as a switch starts (the SDL host lets the
   // screen saver be while the display sleeps).
-  std::function<void(bool on)> beforeSwitch;
+  std::function<void(bool on)> beforeSwitch = {};
   // The simulated host: a tool's answer is taken as of the virtual seconds
   // since its start, so that runs stay the same (platform/work_aside.h).
   bool keepPace = false;
