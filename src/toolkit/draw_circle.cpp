@@ -105,10 +105,11 @@ void WalkColumns(int64_t r2, int first, int last, int16_t* ys) {
 // a whole n < 2^22 never reaches the next whole number (it lies at least
 // 1 / 4096 below it, where half a step of a float is 1 / 16384). The
 // vector and scalar roots are both correctly rounded, so every build gets
-// the same y.
+// the same y. The processor's widest vectors are chosen when the program
+// starts (AVX-512 takes sixteen columns a step, AVX2 eight, SSE2 four).
 constexpr int kFloatRadius = 1024;
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 void ClosedColumns(int r2, int first, int last, int16_t* ys) {
   const float r2Times4 = static_cast<float>(4 * r2);
