@@ -229,6 +229,31 @@ TEST(DisplayPower, ASlowSwitchLetsTheShowGoOnAndStatusTxtSaysWhatIsUnderWay) {
   EXPECT_EQ(f.spare.readFile("tool.txt"), "start\nend\n");
 }
 
+// A wish that comes while a switch runs waits for it, and the last wish
+// wins: a key during a slow sleep is read at once (the program goes on),
+// and the display is woken as soon as the tool has answered.
+TEST(DisplayPower, AWishDuringASlowSwitchWaitsForItAndTheLastWins) {
+  PowerFolder f;
+  std::filesystem::create_directories(f.path("signs/t1"));
+  f.writeFile("signs/t1/display.txt", "off\n");
+  const std::string log = f.spare.path("tool.txt");
+  SimResult r = f.sign(" wait:1500 Space" + f.statusAfter(1000, "key") + " copy:" + log + "=" + f.spare.path("log-key") +
+                           f.statusAfter(8000, "woken") + " stop",
+                       "12:00:00",
+                       {"--display-power", "command", "--display-off-command",
+                        "echo off >>" + log + "; sleep 4; echo off-done >>" + log, "--display-on-command",
+                        "echo on >>" + log});
+  auto key = ParseSignStatus(f.spare.readFile("key"));
+  EXPECT_EQ(key["state"], "stopped by a key");
+  EXPECT_EQ(key["display"], "on");  // the sleep's tool has not answered
+  EXPECT_EQ(key["display-switching"], "asleep");
+  EXPECT_EQ(f.spare.readFile("log-key"), "off\n");
+  auto woken = ParseSignStatus(f.spare.readFile("woken"));
+  EXPECT_EQ(woken["display"], "on");
+  EXPECT_EQ(woken["display-switching"], "");
+  EXPECT_EQ(f.spare.readFile("tool.txt"), "off\noff-done\non\n") << r.stderrText;
+}
+
 // A few seconds after the switch the sign asks the TV (cec-client's
 // "pow 0"): a TV that stayed on is a problem said in words, one that does
 // not know is none.

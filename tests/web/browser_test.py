@@ -556,6 +556,26 @@ def main():
         wait.until(lambda d: now_state().startswith("Off: "))
         if driver.find_element(By.ID, "now-silent").is_displayed():
             fail("a sign heard from just now is shown as silent")
+        # The display's power: a switch under way, then a TV that did not
+        # follow (asked after the switch).
+        def now_display():
+            return driver.find_element(By.ID, "now-display").get_attribute("textContent")
+
+        for lines, words in (
+                ("display: on\ndisplay-method: cec\ndisplay-switching: asleep\n",
+                 "Screen on (HDMI-CEC). Putting it to sleep now."),
+                ("display: on\ndisplay-method: cec\ndisplay-problem: the TV says it is on after standby\n"
+                 "display-check: the TV says it is on after standby\n",
+                 "Screen on (HDMI-CEC). It did not follow: the TV says it is on after standby."),
+                ("display: asleep\ndisplay-method: cec\ndisplay-check: the TV did not say whether it is asleep\n",
+                 "Screen asleep (HDMI-CEC). The TV did not say whether it is asleep.")):
+            with open(os.path.join(folder, "signs", "t1", "status.txt"), "w") as f:
+                f.write("state: off\nshow: \nmessage: \nsince: %s\nupdated: %s\n%s"
+                        % (time.strftime("%Y-%m-%dT%H:%M:%S"), time.strftime("%Y-%m-%dT%H:%M:%S"), lines))
+            try:
+                wait.until(lambda d: now_display() == words)
+            except TimeoutException:
+                fail("the display's power is shown as %r, not %r" % (now_display(), words))
         click(driver.find_element(By.ID, "refresh-screen"))
         request = os.path.join(folder, "signs", "t1", "screen.request")
         deadline = time.time() + 10
