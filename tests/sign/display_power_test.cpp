@@ -277,7 +277,7 @@ TEST(DisplayPower, TheTvIsAskedWhetherItFollowed) {
     std::filesystem::permissions(f.spare.path("cec-client"), std::filesystem::perms::owner_all);
     const std::string oldPath = std::getenv("PATH");
     setenv("PATH", (f.spare.dir() + ":" + oldPath).c_str(), 1);
-    SimResult r = f.sign(f.statusAfter(3000, "told") + f.statusAfter(12'000, "asked") + " stop", "12:00:00",
+    SimResult r = f.sign(f.statusAfter(4000, "told") + f.statusAfter(12'000, "asked") + " stop", "12:00:00",
                          {"--display-power", "cec"});
     setenv("PATH", oldPath.c_str(), 1);
     auto told = ParseSignStatus(f.spare.readFile("told"));
