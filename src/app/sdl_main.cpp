@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     glowtype::Files files(dir, glowtype::FindShippedDataDir());
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
-    glowtype::SignOptions sign{options.sign, options.resumeAfterMinutes};
+    glowtype::SignOptions sign{.on = options.sign, .resumeAfterMinutes = options.resumeAfterMinutes};
     sign.name = options.signName;
     if (options.sign) sign.display = DisplayFor(options, *host);
     return glowtype::RunProgram(machine, options.commandTail, sign);

@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     glowtype::Files files(options.dir, options.data);
     glowtype::Machine machine(*host, files);
     machine.random.seed(host->randomSeed());
-    glowtype::SignOptions sign{program.sign, program.resumeAfterMinutes};
+    glowtype::SignOptions sign{.on = program.sign, .resumeAfterMinutes = program.resumeAfterMinutes};
     sign.name = program.signName;
     // auto is the simulated display's stand-in; another way is run as asked.
     sign.display.offAfterMinutes = program.displayOffAfterMinutes;

@@ -86,7 +86,7 @@ std::string Reason(const DiskError& error, const std::string& file) {
 }
 
 void SetStatus(Machine& m, SignSession& s, SignState state, const std::string& show, const std::string& message) {
-  SetSignStatus(m, s.report, SignStatus{state, show, message, {}});
+  SetSignStatus(m, s.report, SignStatus{.state = state, .show = show, .message = message});
 }
 
 // The screen black for the given time. False when a key came.
@@ -343,7 +343,7 @@ SignShowEnd RunSignShow(Machine& m, PlayerState& player, ShowState& show, Messag
 
 void SignDiskErrorHandler(Machine& m, SignSession& s, const std::string& what) {
   Report(s, "disk", "disk error (" + what + "); the show starts again in 10 seconds");
-  SetSignStatus(m, s.report, SignStatus{SignState::DiskError, s.showFile, "", {}});
+  SetSignStatus(m, s.report, SignStatus{.state = SignState::DiskError, .show = s.showFile});
   DrawDiskErrorScreen(m);
   HoldUnlessKey(m, kDiskErrorSeconds, [](const std::string& key) { return KeyChar(key) == kEnter; });
 }

@@ -30,7 +30,7 @@ struct SignOptions {
   bool on = false;
   int resumeAfterMinutes = 5;  // 0: the show never starts again by itself
   SignDisplayOptions display{};
-  std::string name;            // its folder signs/NAME; "" for the host's name
+  std::string name{};          // its folder signs/NAME; "" for the host's name
 };
 
 // What the sign keeps across the resets of the program state.

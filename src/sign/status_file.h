@@ -56,13 +56,13 @@ struct DisplayInfo {
 
 struct SignStatus {
   SignState state = SignState::Off;
-  std::string show;
-  std::string message;
-  LocalTime since;
-  LocalTime updated;
+  std::string show{};
+  std::string message{};
+  LocalTime since{};
+  LocalTime updated{};
   Place screen = Place::Menu;  // StoppedByKey only
   DisplayInfo display{};
-  std::string sign;            // the sign's name
+  std::string sign{};          // the sign's name
   friend bool operator==(const SignStatus&, const SignStatus&) = default;
 };
 
