@@ -25,10 +25,10 @@ struct SignNowFiles {
   // When status.txt arrived here by this machine's clock (its inode's
   // change time: a copy by Syncthing or rsync keeps the sign's own
   // modification time, but the rename that puts it in place is dated here).
-  std::optional<int64_t> statusArrived;
+  std::optional<int64_t> statusArrived{};
   // Why status.txt is there but does not read (too large, unreadable);
   // empty when it reads. One sign's bad file costs only its own card.
-  std::string statusProblem;
+  std::string statusProblem{};
 };
 
 // A sign whose clock is further than this from this machine's is flagged.

@@ -276,7 +276,8 @@ class WebApp {
   void messageRoutes(httplib::Server& s);
   void showRoutes(httplib::Server& s);
   void sessionRoutes(httplib::Server& s);
-  SignNowFiles nowFiles(const std::string& name);
+  SignNowFiles nowFiles(const std::string& name, const std::optional<std::string>& schedule);
+  std::optional<std::string> scheduleText();
   std::string signDir(const std::string& name);
   std::string firstSign();
   void conflictRoutes(httplib::Server& s);
@@ -550,8 +551,13 @@ void WebApp::showRoutes(httplib::Server& s) {
           {
             std::lock_guard lock(folder_);
             if (visible(kDisplayOrderFile)) {
-              const std::string text = files_.read(kDisplayOrderFile, kMaxDisplayOrderBytes);
-              now["folderDisplayOrder"] = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
+              try {
+                const std::string text = files_.read(kDisplayOrderFile, kMaxDisplayOrderBytes);
+                now["folderDisplayOrder"] = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
+              } catch (const DiskError& e) {
+                // Still there to be removed, whatever it holds.
+                now["folderDisplayOrder"] = "(" + WithoutPaths(e.what()) + ")";
+              }
             }
           }
           SendJson(res, now);
@@ -801,16 +807,19 @@ std::string WebApp::firstSign() {
 json WebApp::signCards() {
   json cards = json::array();
   const std::time_t now = std::time(nullptr);
+  // One schedule for every card: the folder's, read once.
+  const std::optional<std::string> schedule = scheduleText();
   for (const std::string& name : SignsIn(config_.folder)) {
-    json card = SignNowJson(nowFiles(name), now);
+    json card = SignNowJson(nowFiles(name, schedule), now);
     card["name"] = name;
     cards.push_back(std::move(card));
   }
   return cards;
 }
 
-SignNowFiles WebApp::nowFiles(const std::string& name) {
+SignNowFiles WebApp::nowFiles(const std::string& name, const std::optional<std::string>& schedule) {
   SignNowFiles now;
+  now.schedule = schedule;
   std::lock_guard lock(folder_);
   const std::string dir = config_.folder + "/" + kSignsFolder + "/" + name;
   const FolderView view(dir);
@@ -831,14 +840,19 @@ SignNowFiles WebApp::nowFiles(const std::string& name) {
   }
   if (const auto stamp = stampOf(kScreenPictureFile)) now.screenMtimeMs = stamp->mtimeNs / 1000000;
   now.screenRequested = view.visible(kScreenRequestFile);
-  const FolderView shared(config_.folder);
-  // A schedule that does not read is the Schedule tab's to say; here it
-  // only leaves the reason for "off" unsaid.
+  return now;
+}
+
+// schedule.txt's text for the cards' reason of "off". One that does not
+// read is the Schedule tab's to say; here it only leaves that reason unsaid.
+std::optional<std::string> WebApp::scheduleText() {
+  std::lock_guard lock(folder_);
   try {
-    if (shared.visible(kScheduleFile) && files_.exists(kScheduleFile)) now.schedule = files_.read(kScheduleFile, kMaxScheduleBytes);
+    if (FolderView(config_.folder).visible(kScheduleFile) && files_.exists(kScheduleFile))
+      return files_.read(kScheduleFile, kMaxScheduleBytes);
   } catch (const DiskError&) {
   }
-  return now;
+  return std::nullopt;
 }
 
 void WebApp::install(httplib::Server& s) {

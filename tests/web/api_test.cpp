@@ -432,6 +432,12 @@ TEST(WebStatus, AStatusThatDoesNotReadCostsOnlyItsOwnCard) {
   EXPECT_EQ(signs[1]["state"], "off");
   EXPECT_FALSE(signs[1].contains("statusProblem"));
   EXPECT_EQ(StatusOf(user.get("/api/status")), 200);
+  // Nor does an old display.txt at the top that does not read: it is
+  // still shown, to be removed.
+  folder.writeFile("display.txt", std::string(1 << 20, '#'));
+  const auto status = user.get("/api/status");
+  ASSERT_EQ(StatusOf(status), 200);
+  EXPECT_TRUE(json::parse(status->body)["folderDisplayOrder"].get<std::string>().starts_with("(")) << status->body;
 }
 
 // "Screen off now" writes the sign's own display.txt: off until the next
